@@ -710,17 +710,16 @@ int TGraphForm::PreparePaper(QPrinter& printer)
     const QFontMetrics title(titleFont, &printer);
     titleHeight_ = static_cast<int>(std::nearbyint(title.height() * 1.5)) + 5;
     p.topOffset = offsetY + titleHeight_;
-    // Room for the node table under the graph: four and a half title lines,
-    // or what the table needs when its gaps have grown with the printer's
-    // resolution.
-    const int tableRoom = std::max(static_cast<int>(4.5 * title.height()), NodeTableSpace(printerTable.height()));
+    // The node table's texts measured in the table's font on the paper: its rows are as high as
+    // its upright texts are long, and the pages start where its columns come out whole.
+    QtGraphMetrics tableMetrics(tableFont, &printer);
+    p.BuildHeaderTexts(tableMetrics);
+    // Room for the node table under the graph: four and a half title lines, or what the table
+    // needs when its gaps have grown with the printer's resolution or its rows hold upright texts.
+    const int tableRoom = std::max(static_cast<int>(4.5 * title.height()), p.PrintedTableSpace(printerTable.height()));
     p.height = p.height - tableRoom - p.topOffset - 20;
     p.width -= 10;
     p.printing = true;
-    // The pages start where the node table's columns come out whole, its texts measured in the
-    // table's font on the paper.
-    QtGraphMetrics tableMetrics(tableFont, &printer);
-    p.BuildHeaderTexts(tableMetrics);
     pageScrolls_ = p.PrintPageScrolls(printerTable.height());
     pageCount_ = static_cast<int>(pageScrolls_.size());
     return pageCount_;

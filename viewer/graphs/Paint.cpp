@@ -3,7 +3,6 @@
 
 #include "platform/codepage/CodePage.h"
 #include "viewer/network/NumberText.h"
-#include "viewer/reports/PaperPixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,28 +15,6 @@ const std::array<const char*, kScaleCount> kScaleCaptions{
 };
 
 const std::array<const char*, 4> kNodeTableCaptions{"Имя", "L, м", "D, мм", "G, т/ч"};
-
-namespace {} // namespace
-
-int NodeTableGap(int pixels, int textHeight)
-{
-    return PaperPixels(pixels, textHeight, kScreenTableTextHeight);
-}
-
-int NodeTableCaptionWidth(int longestCaption, int textHeight)
-{
-    return longestCaption + NodeTableGap(8, textHeight);
-}
-
-int NodeTableHeight(int textHeight)
-{
-    return 4 * textHeight + 3 * NodeTableGap(2, textHeight) + 2 * NodeTableGap(10, textHeight);
-}
-
-int NodeTableSpace(int textHeight)
-{
-    return textHeight / 2 + 10 + NodeTableHeight(textHeight);
-}
 
 std::string IntegerText(double value)
 {
@@ -428,65 +405,69 @@ std::vector<int> TPaint::SectionWidths() const
     return widths;
 }
 
-namespace {
-
-// A row of the node table holding nothing to show (the last node's diameters and flows).
-bool BlankText(const std::string& text)
+std::vector<TableNode> TPaint::PageTableNodes(int pageScroll) const
 {
-    return text.find_first_not_of(' ') == std::string::npos;
+    const int n = NodeCount();
+    std::vector<TableNode> nodes;
+    if (n == 0 || headerTexts_.size() != static_cast<std::size_t>(n) + 1)
+        return nodes;
+    // From the node whose branch the page starts in (as the visible range takes the node before
+    // the first one in view) to the first node at or beyond the area's right edge.
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        const int branch = i + 1 < n ? BranchPixels(i) : -1;
+        const int x = start - pageScroll;
+        start += std::max(branch, 0);
+        if (i + 2 < n && start < pageScroll)
+            continue; // the page starts in a later branch
+        nodes.push_back({x, branch, &headerTexts_[static_cast<std::size_t>(i) + 1]});
+        if (x >= width)
+            break;
+    }
+    return nodes;
 }
 
-// What RowRunPixels gives when no node after a text has one in its row: beyond any paper.
-constexpr int kRunToTheEnd = 1 << 29;
-
-} // namespace
-
-int TPaint::RowRunPixels(int i, std::size_t row) const
+NodeTableRows TPaint::PrintedTableRows(int textHeight) const
 {
-    int pixels = 0;
-    for (int j = i; j + 1 < NodeCount(); ++j) {
-        pixels += BranchPixels(j);
-        if (!BlankText(headerTexts_.at(static_cast<std::size_t>(j) + 2).rows[row]))
-            return pixels;
+    const int n = NodeCount();
+    std::vector<TableNode> nodes;
+    if (headerTexts_.size() == static_cast<std::size_t>(n) + 1) {
+        for (int i = 0; i < n; ++i)
+            nodes.push_back({0, i + 1 < n ? BranchPixels(i) : -1, &headerTexts_[static_cast<std::size_t>(i) + 1]});
     }
-    return kRunToTheEnd;
+    return RowsFor(nodes, NodeTableGapsFor(textHeight));
 }
 
-int TPaint::NodeTextExtent(int i, int inset) const
+int TPaint::PrintedTableSpace(int textHeight) const
 {
-    const NodeTableTexts& texts = headerTexts_.at(static_cast<std::size_t>(i) + 1);
-    int extent = 0;
-    for (std::size_t row = 0; row < texts.rows.size(); ++row) {
-        if (!BlankText(texts.rows[row]))
-            extent = std::max(extent, std::min(inset + texts.widths[row] + 1, RowRunPixels(i, row)));
-    }
-    return extent;
+    return textHeight / 2 + 10 + NodeTableHeight(PrintedTableRows(textHeight), NodeTableGapsFor(textHeight));
+}
+
+int TPaint::PaperRight() const
+{
+    // The node table runs on to the paper's right edge, past the graph's area.
+    return (pageWidth > 0 ? pageWidth : leftOffset + width) - leftOffset;
 }
 
 std::vector<int> TPaint::PrintPageScrolls(int textHeight) const
 {
-    const int n = NodeCount();
-    const int inset = NodeTableGap(2, textHeight);
+    const NodeTableGaps gaps = NodeTableGapsFor(textHeight);
     const int length = LengthToPixels(way_.Length());
-    // The node table runs on to the paper's right edge, past the graph's area.
-    const int room = (pageWidth > 0 ? pageWidth : leftOffset + width) - leftOffset;
-    std::vector<int> nodeStart(static_cast<std::size_t>(n), 0);
-    for (int i = 1; i < n; ++i)
-        nodeStart[static_cast<std::size_t>(i)] = nodeStart[static_cast<std::size_t>(i) - 1] + BranchPixels(i - 1);
     std::vector<int> scrolls{0};
-    if (width <= 0 || headerTexts_.size() != static_cast<std::size_t>(n) + 1)
+    if (width <= 0 || headerTexts_.size() != static_cast<std::size_t>(NodeCount()) + 1)
         return scrolls;
     for (int scroll = 0;;) {
+        const std::vector<TableNode> nodes = PageTableNodes(scroll);
+        const std::vector<NodeColumn> columns = LayOutNodeColumns(nodes, PaperRight(), gaps);
         int next = scroll + width;
-        for (int i = 0; i < n; ++i) {
-            const int x = nodeStart[static_cast<std::size_t>(i)] - scroll;
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
             // A node at the page's left edge (or left of it) could start no later page.
-            if (x <= 0)
+            if (nodes[k].x <= 0)
                 continue;
-            if (x >= room)
-                break;
-            if (x + NodeTextExtent(i, inset) > room) {
-                next = std::min(next, scroll + x);
+            const auto column =
+                std::find_if(columns.begin(), columns.end(), [k](const NodeColumn& c) { return c.node == k; });
+            if (column == columns.end() || !column->textsShown) {
+                next = std::min(next, scroll + nodes[k].x);
                 break;
             }
         }
@@ -510,44 +491,49 @@ void TPaint::DrawNodeTable()
     canvas->SetFont(false);
     canvas->SetPen(kBlack, 1);
     const int th = canvas->TextHeight("W");
-    const int inset = NodeTableGap(2, th);
-    const int bottom = topOffset + height + NodeTableSpace(th);
-    const int top = bottom - NodeTableHeight(th);
-    const int textTop = top + (bottom - top - (4 * th + 3 * inset)) / 2;
-    const int right = pageWidth > 0 ? pageWidth : leftOffset + width;
+    const NodeTableGaps gaps = NodeTableGapsFor(th);
+    const NodeTableRows rows = PrintedTableRows(th);
+    const int graphBottom = topOffset + height;
+    const int top = graphBottom + th / 2 + 10;
+    const int bottom = top + NodeTableHeight(rows, gaps);
 
-    // Each column keeps its frame. A text wider than its column runs on
-    // over the columns after it while their row is blank (the last
-    // section's flows beside the last node, which has none), and is cut
-    // where the next text of its row starts or at the paper's edge.
-    auto column = [&](int left, int colRight, const NodeTableTexts& texts, const std::array<int, 4>& textRights) {
-        const int l = std::max(left, 0);
-        const int r = std::min(colRight, right);
-        if (r <= l)
+    // A text across its row, or upright, in the middle of its row.
+    const auto write = [&](int left, std::size_t row, const NodeTableTexts& texts, bool upright) {
+        const std::string& text = texts.rows[row];
+        if (BlankText(text))
             return;
-        canvas->Frame(l, top, r, bottom);
-        for (std::size_t row = 0; row < 4; ++row) {
-            canvas->ClippedText(l + inset, textTop + static_cast<int>(row) * (th + inset), texts.rows[row], l + 1,
-                                std::min(textRights[row], right) - 1);
-        }
+        const int rowTop = top + NodeTableRowTop(rows, gaps, row) + gaps.inset;
+        if (upright)
+            canvas->UprightText(left + gaps.inset, rowTop + (rows[row] - texts.widths[row]) / 2, text);
+        else
+            canvas->Text(left + gaps.inset, rowTop + (rows[row] - th) / 2, text);
     };
 
     const NodeTableTexts& captions = headerTexts_[0];
-    column(leftOffset - NodeTableCaptionWidth(captions.longest, th), leftOffset, captions,
-           {leftOffset, leftOffset, leftOffset, leftOffset});
-    const int n = NodeCount();
-    for (int i = firstVisible_; i <= lastVisible_ && i < n; ++i) {
-        const NodeTableTexts& texts = headerTexts_[static_cast<std::size_t>(i) + 1];
-        const int left = leftOffset + NodeX(i);
-        const int w = i + 1 < n ? BranchPixels(i) : texts.longest + NodeTableGap(6, th);
-        // A column that starts left of the area is cut at its left edge so
-        // that it never covers the captions.
-        if (left + w <= leftOffset)
-            continue;
-        std::array<int, 4> textRights{};
-        for (std::size_t row = 0; row < textRights.size(); ++row)
-            textRights[row] = left + std::max(w, RowRunPixels(i, row));
-        column(std::max(left, leftOffset), left + w, texts, textRights);
+    const int captionLeft = leftOffset - NodeTableCaptionWidth(captions.longest, th);
+    canvas->Frame(captionLeft, top, leftOffset, bottom);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        write(captionLeft, row, captions, false);
+
+    const std::vector<TableNode> nodes = PageTableNodes(scroll);
+    const std::vector<NodeColumn> columns = LayOutNodeColumns(nodes, PaperRight(), gaps);
+    // The lines between the rows, from the captions to the last column.
+    const int right = columns.empty() ? leftOffset : leftOffset + columns.back().right;
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        const int y = top + NodeTableRowTop(rows, gaps, row);
+        canvas->Line(captionLeft, y, right - 1, y);
+    }
+    for (const NodeColumn& column : columns) {
+        const TableNode& node = nodes[column.node];
+        const int left = leftOffset + column.left;
+        canvas->Frame(left, top, leftOffset + column.right, bottom);
+        // A column moved right of its node's line is joined to it across the space above the table.
+        if (column.left != node.x && node.x >= 0)
+            canvas->Line(leftOffset + node.x, graphBottom, left, top);
+        if (column.textsShown) {
+            for (std::size_t row = 0; row < rows.size(); ++row)
+                write(left, row, *node.texts, column.upright);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "AxisStep.h"
+#include "NodeTable.h"
 #include "viewer/interfaces/GraphCanvas.h"
 #include "viewer/network/Way.h"
 
@@ -34,29 +35,6 @@ inline constexpr int kCaptionSectionWidth = 48;
 
 // The row captions of the node table.
 extern const std::array<const char*, 4> kNodeTableCaptions;
-
-// The printed node table's gaps are screen pixels, made for a text about
-// this high; on paper, where a text is many more pixels high, they grow with
-// it, or the row names would touch the values at a printer's resolution.
-inline constexpr int kScreenTableTextHeight = 12;
-// `pixels` of the node table for a text `textHeight` pixels high.
-int NodeTableGap(int pixels, int textHeight);
-// Width of the printed caption column: the longest caption and its gap.
-int NodeTableCaptionWidth(int longestCaption, int textHeight);
-// Height of the printed node table: four text lines, 2 pixels apart, 10
-// pixels above and below them.
-int NodeTableHeight(int textHeight);
-// What the printed table takes under the graph: half a text and 10 pixels
-// of space, then the table.
-int NodeTableSpace(int textHeight);
-
-// The four texts of one node table column (UTF-8) and the widest of them.
-struct NodeTableTexts {
-    std::array<std::string, 4> rows; // name, distance, diameters, flows
-    std::array<int, 4> widths{};     // pixels of each row text
-    int longest = 0;                 // pixels of the widest row text
-    int nameWidth = 0;               // pixels of the name
-};
 
 class TPaint {
 public:
@@ -149,10 +127,14 @@ public:
 
     // The scroll of each printed page, for the paper's layout and the header texts measured in
     // the table's font on the paper (`textHeight` pixels high): a page starts a printed width
-    // after the one before, or at the first node whose texts in the node table that page would
-    // cut at the paper's edge, so that every node's column is printed whole on some page. Pages
-    // follow while one would start within the way.
+    // after the one before, or at the first node whose texts in the node table that page could
+    // not show whole, so that every node's column is printed whole on some page. Pages follow
+    // while one would start within the way.
     std::vector<int> PrintPageScrolls(int textHeight) const;
+    // The printed node table's rows for the header texts measured on the paper, and the room it
+    // takes under the graph: half a text and 10 pixels of space, then the table.
+    NodeTableRows PrintedTableRows(int textHeight) const;
+    int PrintedTableSpace(int textHeight) const;
 
     // Calls the action for every visible node index; when the view holds a
     // single node, once for the node before it.
@@ -216,13 +198,11 @@ protected:
     // end `screenGap` pixels left of the paint box.
     void DrawValueScale(int decimals, int screenGap);
     void DrawNodeTable();
-    // Pixels from node i's column to the next node with a text in `row` of the node table: how
-    // far a text of node i may run on over the columns after it (their row blank); a large
-    // number when no node after it has one.
-    int RowRunPixels(int i, std::size_t row) const;
-    // Pixels node i's texts take in the node table from its column's left edge, each text cut
-    // where RowRunPixels ends it; `inset` is the gap before a text.
-    int NodeTextExtent(int i, int inset) const;
+    // The nodes a printed page's node table shows at scroll `pageScroll`, from the node whose
+    // branch the page starts in to the first at or beyond the area's right edge.
+    std::vector<TableNode> PageTableNodes(int pageScroll) const;
+    // Where the node table ends on the paper, from the area's left edge.
+    int PaperRight() const;
     // Whether a label at node x + 2 may be written.
     bool LabelFits(int nodeX) const;
     // Texts above and below a point, `tick - 1` pixels away.

@@ -1,8 +1,6 @@
 // The QPainter graph canvas (see QtGraphCanvas.h).
 #include "QtGraphCanvas.h"
 
-#include "viewer/reports/VisibleText.h"
-
 #include <QBrush>
 #include <QFontMetrics>
 #include <QPainter>
@@ -88,16 +86,16 @@ void QtGraphCanvas::Text(int x, int y, std::string_view text)
     painter_.setPen(pen);
 }
 
-void QtGraphCanvas::ClippedText(int x, int y, std::string_view text, int left, int right)
+void QtGraphCanvas::UprightText(int x, int y, std::string_view text)
 {
-    if (right <= left)
-        return;
+    const QString written = ToQString(text);
     painter_.save();
-    painter_.setClipRect(QRect(left, y - metrics_.height(), right - left, 3 * metrics_.height()), Qt::IntersectClip);
     painter_.setPen(Qt::black);
     painter_.setBackgroundMode(Qt::TransparentMode);
-    // What the clip hides is not written at all (viewer/reports/VisibleText.h).
-    DrawVisibleText(painter_, x, y + metrics_.ascent(), ToQString(text), left, right);
+    // The text's start at the box's bottom, its line running up.
+    painter_.translate(x, y + metrics_.horizontalAdvance(written));
+    painter_.rotate(-90);
+    painter_.drawText(0, metrics_.ascent(), written);
     painter_.restore();
 }
 

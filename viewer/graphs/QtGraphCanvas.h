@@ -24,7 +24,7 @@ public:
     void HatchedPolygon(const std::array<GraphPoint, 4>& points, GraphColour colour, bool opaqueBackground) override;
     void SetFont(bool bold, int pointSize) override;
     void Text(int x, int y, std::string_view text) override;
-    void ClippedText(int x, int y, std::string_view text, int left, int right) override;
+    void UprightText(int x, int y, std::string_view text) override;
     int TextWidth(std::string_view text) override;
     int TextHeight(std::string_view text) override;
 
@@ -48,7 +48,7 @@ public:
     void HatchedPolygon(const std::array<GraphPoint, 4>&, GraphColour, bool) override {}
     void SetFont(bool bold, int pointSize) override;
     void Text(int, int, std::string_view) override {}
-    void ClippedText(int, int, std::string_view, int, int) override {}
+    void UprightText(int, int, std::string_view) override {}
     int TextWidth(std::string_view text) override;
     int TextHeight(std::string_view text) override;
 

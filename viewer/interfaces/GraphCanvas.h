@@ -57,9 +57,10 @@ public:
     virtual void SetFont(bool bold, int pointSize = 0) = 0;
     // Text in UTF-8, black, transparent background, top-left at (x, y).
     virtual void Text(int x, int y, std::string_view text) = 0;
-    // The same text, cut at the columns x = left and x = right: nothing of
-    // it shows outside [left, right).
-    virtual void ClippedText(int x, int y, std::string_view text, int left, int right) = 0;
+    // The same text turned a quarter turn to read upwards, as a narrow
+    // column of a table holds it: its box, as wide as the text is high and
+    // as high as the text is wide, has its top-left at (x, y).
+    virtual void UprightText(int x, int y, std::string_view text) = 0;
     virtual int TextWidth(std::string_view text) = 0;
     virtual int TextHeight(std::string_view text) = 0;
 };

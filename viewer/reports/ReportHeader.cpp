@@ -223,7 +223,8 @@ void TMainHeader::EqualiseHeights(int index)
     }
 }
 
-void TMainHeader::DrawColumnHeader(ReportCanvas& canvas, std::size_t column, int x, int bottom, int index) const
+void TMainHeader::DrawColumnHeader(ReportCanvas& canvas, std::size_t column, int x, int bottom, int index,
+                                   int right) const
 {
     const THeader* leaf = columns.at(column)->leaf;
     const int columnRight = x + leaf->geometry[index].width;
@@ -236,14 +237,20 @@ void TMainHeader::DrawColumnHeader(ReportCanvas& canvas, std::size_t column, int
         rect.top = bottom - g.height;
         rect.right = rect.left + g.width;
         rect.bottom = bottom;
-        const ReportRect clip{x, rect.top, columnRight, rect.bottom};
+
+        // The text is placed in the whole cell, so a spanning one lines up across its columns.
+        const bool firstDrawnColumnOfCell = rect.left == x || firstVisibleColumn;
+        if (firstDrawnColumnOfCell) {
+            const ReportRect textClip{x, rect.top, std::max(x, std::min(rect.right, right)), rect.bottom};
+            DrawCellText(cell->horizontal, cell->vertical, cell->lines, 0, textClip, rect, canvas);
+        }
 
         unsigned borders = cell->borders | (index == 0 ? kBorderRaised : 0u);
         if (rect.left != x && !firstVisibleColumn)
             borders &= ~kBorderLeft;
         if (rect.right != columnRight)
             borders &= ~kBorderRight;
-        DrawCellText(cell->horizontal, cell->vertical, cell->lines, borders, clip, rect, canvas);
+        DrawBorders(canvas, {x, rect.top, columnRight, rect.bottom}, borders);
 
         offsetsBelow += g.left;
         bottom -= g.height;

@@ -78,8 +78,11 @@ public:
     // heights. The caller first sets every leaf's width to its data width.
     void LayoutHeader(ReportCanvas& canvas, int index);
 
-    // Draws the slices of the header cells above one column.
-    void DrawColumnHeader(ReportCanvas& canvas, std::size_t column, int x, int bottom, int index) const;
+    // Draws the slices of the header cells above one column; the columns drawn beside it end at
+    // `right` (the page's or the window's right edge). A cell's text is written once, by the first
+    // of its columns that is drawn, clipped to the cell's part up to `right`: a caption spanning
+    // columns is one text, which a search or a copy of the page finds whole.
+    void DrawColumnHeader(ReportCanvas& canvas, std::size_t column, int x, int bottom, int index, int right) const;
 
 private:
     void Parse();

@@ -159,10 +159,13 @@ void DrawReportPage(ReportCanvas& canvas, ReportBody& body, const PageBreaks& br
     body.header->firstVisible[kPrinter] = static_cast<int>(firstColumn);
 
     int x = frame.left + canvas.Pixels(1);
+    int right = x;
+    for (std::size_t c = firstColumn; c < endColumn; ++c)
+        right += body.ColumnWidth(c, kPrinter);
     for (std::size_t c = firstColumn; c < endColumn; ++c) {
         const int width = body.ColumnWidth(c, kPrinter);
         canvas.SetBold(true);
-        body.header->DrawColumnHeader(canvas, c, x, headerBottom, kPrinter);
+        body.header->DrawColumnHeader(canvas, c, x, headerBottom, kPrinter, right);
         canvas.SetBold(false);
         int y = headerBottom;
         for (std::size_t r = firstRow; r < endRow; ++r) {

@@ -1,12 +1,12 @@
 // A text drawn between two columns of the page, writing only what shows. A painter's clip hides
 // what lies outside it, but a PDF still holds the hidden characters: a search finds them and a
-// copy takes them ("ма" of a header cut at a page's edge). The report cells and the graph's node
-// table therefore draw their texts through DrawVisibleText.
+// copy takes them ("ма" of a header cut at a page's edge). The report cells therefore draw their
+// texts through DrawVisibleText.
 //
-// A character belongs to the columns its middle lies in and is written there as text. A header
-// cell spanning several columns is drawn once per column, so a character on the line between two
-// of them is written by one only and reads once, as part of one word; the part of it that shows in
-// the other is painted there as a shape, which no search finds.
+// A character belongs to the columns its middle lies in and is written there as text. A text cut
+// at a line between two columns (a page's edge, a column line) is written by one of them only and
+// reads once; the part of a cut character that shows in the other is painted there as a shape,
+// which no search finds.
 #pragma once
 
 #include <QString>

@@ -93,15 +93,22 @@ void ReportGrid::PaintContents(QPainter& painter, const QRect& area)
 
     const int lastRow = std::min(static_cast<int>(body_.RowCount()), topRow_ + VisibleRows() + 1);
     const QColor selection = palette().color(QPalette::Highlight).lighter(170);
+    // A header text runs on over the columns drawn after its own as far as they follow on from
+    // it: the fixed columns end where scrolled-away columns are left out.
+    int fixedRight = 0;
+    for (int c = 0; c < FixedCount(); ++c)
+        fixedRight += body_.ColumnWidth(static_cast<std::size_t>(c), kScreen);
+    const bool columnsLeftOut = firstScrollColumn_ > FixedCount();
     int x = 0;
     for (int c : shown) {
         if (x > area.right())
             break;
         const int width = body_.ColumnWidth(static_cast<std::size_t>(c), kScreen);
-        canvas.SetBold(true);
-        body_.header->DrawColumnHeader(canvas, static_cast<std::size_t>(c), x, headerHeight_ - 1, kScreen);
-        canvas.SetBold(false);
         const bool fixed = c < FixedCount();
+        const int runRight = fixed && columnsLeftOut ? fixedRight : area.right() + 1;
+        canvas.SetBold(true);
+        body_.header->DrawColumnHeader(canvas, static_cast<std::size_t>(c), x, headerHeight_ - 1, kScreen, runRight);
+        canvas.SetBold(false);
         for (int r = topRow_; r < lastRow; ++r) {
             const int y = headerHeight_ + (r - topRow_) * rowHeight_;
             ReportRect rect{x, y - 1, x + width, y + rowHeight_};

@@ -232,7 +232,8 @@ TEST_F(PaintLayoutTest, PrintedNodeTableColumns)
     // visible node (0, 1, 2 at scroll 0), the third cut at the page width.
     ASSERT_EQ(canvas.frames.size(), 5u);
     const int top = 40 + 480 + 6 + 10;
-    const int bottom = top + 4 * 12 + 26;
+    // Four rows of a text's height, each 2 pixels from the lines around it.
+    const int bottom = top + 4 * (12 + 4);
     const auto& captions = canvas.frames[1];
     EXPECT_EQ((std::array<int, 4>{captions.left, captions.top, captions.right, captions.bottom}),
               (std::array<int, 4>{100 - (6 * 7 + 8), top, 100, bottom}));
@@ -242,21 +243,40 @@ TEST_F(PaintLayoutTest, PrintedNodeTableColumns)
     EXPECT_EQ(canvas.frames[3].right, 700);
     EXPECT_EQ(canvas.frames[4].left, 700);
     EXPECT_EQ(canvas.frames[4].right, 800);
-    // Texts 2 pixels from the column's left, the block centred: 10 pixels
-    // above the first line, lines 2 pixels apart.
+    // Texts 2 pixels from the column's left and from the lines around their
+    // row; a line between each two rows, from the captions to the last column.
     const auto* name = canvas.FindText("B");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->x, 502);
-    EXPECT_EQ(name->y, top + 10);
+    EXPECT_EQ(name->y, top + 2);
     const auto* distance = canvas.FindText("100");
     ASSERT_NE(distance, nullptr);
-    EXPECT_EQ(distance->y, top + 10 + 14);
+    EXPECT_EQ(distance->y, top + 16 + 2);
+    std::vector<test::Segment> rowLines;
+    for (const test::Segment& line : test::Segments(canvas.LinesOf(kBlack, 1))) {
+        if (line[1] == line[3] && line[1] > top && line[1] < bottom)
+            rowLines.push_back(line);
+    }
+    EXPECT_EQ(rowLines,
+              (std::vector<test::Segment>{
+                  {50, top + 16, 799, top + 16}, {50, top + 32, 799, top + 32}, {50, top + 48, 799, top + 48}}));
 }
 
-TEST_F(PaintLayoutTest, PrintedNodeTableAtAPrintersResolutionKeepsNamesAndValuesApart)
+// A text's box on the canvas: an upright one is as wide as a text is high.
+RecordingCanvas::Rect RecordedTextBox(RecordingCanvas& canvas, const test::RecordedText& t)
+{
+    const int w = canvas.TextWidth(t.text), h = canvas.TextHeight(t.text);
+    return t.upright ? RecordingCanvas::Rect{t.x, t.y, t.x + h, t.y + w}
+                     : RecordingCanvas::Rect{t.x, t.y, t.x + w, t.y + h};
+}
+
+TEST_F(PaintLayoutTest, PrintedNodeTableAtAPrintersResolutionTurnsNarrowColumnsUpright)
 {
     // Texts ten times a screen's pixels, as at a printer's resolution: the
-    // gaps grow with them, and every text stays inside its own column.
+    // gaps grow with them. A's and B's branches (400 and 200 pixels) are
+    // narrower than their widest texts across ("52.5/-52.5" 700, "100" 210,
+    // each with 20 on both sides), so their texts stand upright in rows made
+    // as high as those texts are long; C's 800 pixels hold its texts across.
     canvas.scale = 10;
     const int th = 10 * RecordingCanvas::kNormalHeight;
     paint->printing = true;
@@ -269,29 +289,74 @@ TEST_F(PaintLayoutTest, PrintedNodeTableAtAPrintersResolutionKeepsNamesAndValues
     const auto& captions = canvas.frames[1];
     EXPECT_EQ(captions.right - captions.left, 6 * 70 + 80) << "the longest caption and 8 pixels times ten";
     EXPECT_EQ(captions.right, 1000);
-    EXPECT_EQ(captions.bottom - captions.top, 4 * th + 3 * 20 + 2 * 100);
     EXPECT_EQ(captions.top, 400 + 480 + th / 2 + 10);
-
-    const auto* caption = canvas.FindText("D, мм");
-    const auto* value = canvas.FindText("219/200");
-    ASSERT_NE(caption, nullptr);
-    ASSERT_NE(value, nullptr);
-    EXPECT_EQ(caption->y, value->y) << "one row";
-    EXPECT_EQ(caption->x, captions.left + 20);
-    EXPECT_EQ(value->x, 1000 + 20);
-    // The caption ends at least the 8-pixel gap, grown tenfold, left of the value.
-    EXPECT_GE(value->x - (caption->x + canvas.TextWidth("D, мм")), 60);
-    // Every table text is cut at its own column's edges.
-    for (const std::string text : {"Имя", "G, т/ч", "A", "52.5/-52.5", "B", "C"}) {
+    // Rows: a text's height for the names, "100" 210, "219/200" 490 and
+    // "52.5/-52.5" 700 long, each with 20 above and below.
+    EXPECT_EQ(captions.bottom - captions.top, (th + 40) + (210 + 40) + (490 + 40) + (700 + 40));
+    for (const std::string text : {"A", "0", "219/200", "52.5/-52.5", "B", "100"}) {
         const auto* t = canvas.FindText(text);
         ASSERT_NE(t, nullptr) << text;
-        EXPECT_LE(t->clipLeft, t->x) << text;
-        const auto column = std::find_if(canvas.frames.begin() + 1, canvas.frames.end(),
-                                         [&](const auto& f) { return f.left <= t->x && t->x < f.right; });
-        ASSERT_NE(column, canvas.frames.end()) << text;
-        EXPECT_GT(t->clipLeft, column->left) << text;
-        EXPECT_LT(t->clipRight, column->right) << text;
+        EXPECT_TRUE(t->upright) << text;
     }
+    for (const std::string text : {"Имя", "D, мм"}) {
+        const auto* t = canvas.FindText(text);
+        ASSERT_NE(t, nullptr) << text;
+        EXPECT_FALSE(t->upright) << text;
+    }
+    // C's column is cut by the paper's edge 100 pixels after its line: framed
+    // as far as the paper goes, its texts are left for a page that shows them whole.
+    EXPECT_EQ(canvas.frames[4].left, 1000 + 600);
+    EXPECT_EQ(canvas.frames[4].right, 1700);
+    EXPECT_EQ(canvas.FindText("C"), nullptr);
+    EXPECT_EQ(canvas.FindText("150"), nullptr);
+
+    // Every text lies inside its own column, 20 pixels from its lines, and
+    // inside the table.
+    for (const test::RecordedText& t : canvas.texts) {
+        const RecordingCanvas::Rect box = RecordedTextBox(canvas, t);
+        if (box.top < captions.top)
+            continue; // the graph's value scale
+        const auto column = std::find_if(canvas.frames.begin() + 1, canvas.frames.end(),
+                                         [&](const auto& f) { return f.left <= box.left && box.left < f.right; });
+        ASSERT_NE(column, canvas.frames.end()) << t.text;
+        EXPECT_GE(box.left - column->left, 20) << t.text;
+        EXPECT_GE(column->right - box.right, 20) << t.text;
+        EXPECT_GE(box.top, captions.top) << t.text;
+        EXPECT_LE(box.bottom, captions.bottom) << t.text;
+    }
+    // A row's caption and values share the middle of their row.
+    const auto middle = [&](const char* text) {
+        const RecordingCanvas::Rect box = RecordedTextBox(canvas, *canvas.FindText(text));
+        return (box.top + box.bottom) / 2;
+    };
+    EXPECT_EQ(middle("D, мм"), middle("219/200"));
+    EXPECT_EQ(middle("D, мм"), middle("0/0"));
+    EXPECT_EQ(middle("G, т/ч"), middle("52.5/-52.5"));
+    // The caption ends at least the 8-pixel gap, grown tenfold, left of the values.
+    EXPECT_GE(canvas.FindText("219/200")->x - (canvas.FindText("D, мм")->x + canvas.TextWidth("D, мм")), 60);
+}
+
+TEST_F(PaintLayoutTest, PrintedPageStartingInsideTheLastBranchFramesItsColumn)
+{
+    // The page starts 100 pixels into the 800 pixels from C to Dom: C's
+    // column shows its last 700 pixels, Dom's follows it; no unframed gap.
+    paint->printing = true;
+    paint->leftOffset = 100;
+    paint->topOffset = 40;
+    paint->pageWidth = 100 + 1500;
+    paint->width = 1400;
+    paint->scroll = 700;
+    paint->SetAxis(100, 204);
+    paint->DrawPrintPage(0);
+    ASSERT_EQ(canvas.frames.size(), 4u);
+    EXPECT_EQ(canvas.frames[2].left, 100);
+    EXPECT_EQ(canvas.frames[2].right, 100 + 700);
+    EXPECT_EQ(canvas.frames[3].left, 100 + 700);
+    // C's texts fit whole in what shows of its column.
+    ASSERT_NE(canvas.FindText("C"), nullptr);
+    EXPECT_EQ(canvas.FindText("C")->x, 102);
+    ASSERT_NE(canvas.FindText("Dom"), nullptr);
+    EXPECT_EQ(canvas.FindText("Dom")->x, 802);
 }
 
 } // namespace

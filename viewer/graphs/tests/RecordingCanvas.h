@@ -22,8 +22,8 @@ struct RecordedText {
     int x, y;
     std::string text;
     bool bold;
-    // The columns a clipped text is cut at; unclipped when left > right.
-    int clipLeft = 1, clipRight = 0;
+    // Turned a quarter turn to read upwards; (x, y) is then its box's top-left.
+    bool upright = false;
 };
 
 class RecordingCanvas : public GraphCanvas {
@@ -47,9 +47,9 @@ public:
     }
     void SetFont(bool bold, int) override { bold_ = bold; }
     void Text(int x, int y, std::string_view text) override { texts.push_back({x, y, std::string(text), bold_}); }
-    void ClippedText(int x, int y, std::string_view text, int left, int right) override
+    void UprightText(int x, int y, std::string_view text) override
     {
-        texts.push_back({x, y, std::string(text), bold_, left, right});
+        texts.push_back({x, y, std::string(text), bold_, true});
     }
     int TextWidth(std::string_view text) override { return scale * kCharWidth * CodePoints(text); }
     int TextHeight(std::string_view) override { return scale * (bold_ ? kBoldHeight : kNormalHeight); }

@@ -56,7 +56,7 @@ Rendered RenderHeader(int kind, int dataWidth)
     painter.setFont(font);
     QtReportCanvas canvas(painter);
     for (std::size_t c = 0; c < header.columns.size(); ++c) {
-        header.DrawColumnHeader(canvas, c, r.columnLeft[c], header.totalHeight + 1, 1);
+        header.DrawColumnHeader(canvas, c, r.columnLeft[c], header.totalHeight + 1, 1, width);
     }
     painter.end();
     return r;

@@ -131,7 +131,7 @@ TEST(ReportHeader, EqualisingKeepsSharedCellsOfTallerColumns)
     EXPECT_EQ(h.columns[2]->leaf->geometry[0].height, 36);
 }
 
-TEST(ReportHeader, SpanningCellIsFramedOnceAndItsTextLinesUp)
+TEST(ReportHeader, SpanningCellIsFramedOnceAndItsTextWrittenOnce)
 {
     TMainHeader h(nullptr, "(#!Group(C)(D))");
     h.columns[0]->leaf->geometry[1].width = 40;
@@ -141,17 +141,17 @@ TEST(ReportHeader, SpanningCellIsFramedOnceAndItsTextLinesUp)
     const int bottom = 100;
 
     FixedPitchCanvas left, right;
-    h.DrawColumnHeader(left, 0, 10, bottom, 1);
-    h.DrawColumnHeader(right, 1, 50, bottom, 1);
+    h.DrawColumnHeader(left, 0, 10, bottom, 1, 90);
+    h.DrawColumnHeader(right, 1, 50, bottom, 1, 90);
+    // The group's text is placed in the whole cell (x 10..90) and written
+    // once, by its first column, clipped to the whole cell: one text for a
+    // search or a copy, not a piece per column.
     ASSERT_EQ(left.texts.size(), 2u);
-    ASSERT_EQ(right.texts.size(), 2u);
-    // The group's text is placed in the whole cell (x 10..90), clipped to
-    // the column: both halves use the same x.
     EXPECT_EQ(left.texts[1].text, "Group");
     EXPECT_EQ(left.texts[1].x, 10 + (80 - 30) / 2);
-    EXPECT_EQ(right.texts[1].x, left.texts[1].x);
-    EXPECT_EQ(left.texts[1].clip, (ReportRect{10, 74, 50, 87}));
-    EXPECT_EQ(right.texts[1].clip, (ReportRect{50, 74, 90, 87}));
+    EXPECT_EQ(left.texts[1].clip, (ReportRect{10, 74, 90, 87}));
+    ASSERT_EQ(right.texts.size(), 1u);
+    EXPECT_EQ(right.texts[0].text, "D");
 
     auto hasVertical = [](const FixedPitchCanvas& c, int x) {
         for (auto& s : c.strokes) {
@@ -165,12 +165,22 @@ TEST(ReportHeader, SpanningCellIsFramedOnceAndItsTextLinesUp)
     EXPECT_FALSE(hasVertical(right, 49)); // no left border in the right half
     EXPECT_TRUE(hasVertical(right, 89));  // right border of the group
 
+    // A page that ends after the first column cuts the text at its edge.
+    FixedPitchCanvas cut;
+    h.DrawColumnHeader(cut, 0, 10, bottom, 1, 50);
+    ASSERT_EQ(cut.texts.size(), 2u);
+    EXPECT_EQ(cut.texts[1].clip, (ReportRect{10, 74, 50, 87}));
+
     // Scrolled so the second column is the first visible one: it gets the
-    // group's left border.
+    // group's left border and writes its text, placed as before and clipped
+    // to what shows.
     h.firstVisible[1] = 1;
     FixedPitchCanvas scrolled;
-    h.DrawColumnHeader(scrolled, 1, 50, bottom, 1);
+    h.DrawColumnHeader(scrolled, 1, 50, bottom, 1, 90);
     EXPECT_TRUE(hasVertical(scrolled, 49));
+    ASSERT_EQ(scrolled.texts.size(), 2u);
+    EXPECT_EQ(scrolled.texts[1].x, left.texts[1].x);
+    EXPECT_EQ(scrolled.texts[1].clip, (ReportRect{50, 74, 90, 87}));
 }
 
 TEST(ReportHeader, ScreenBordersCarryTheRaisedLook)

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include "tools/testsupport/TestApplication.h"
+#include "tools/testsupport/PdfWords.h"
 #include "tools/testsupport/ReadWholeFile.h"
 #include "tools/testsupport/TextPatterns.h"
 
@@ -266,6 +267,95 @@ TEST_F(ReportFormTest, EveryKindPrintsNeighbouringCellsApart)
         }
         EXPECT_GT(words, columns * 6) << "the report was printed";
     }
+}
+
+// The columns under a header cell: the index of its first and its last leaf.
+std::pair<std::size_t, std::size_t> ColumnsUnder(const TMainHeader& header, const THeader& cell)
+{
+    const THeader* first = &cell;
+    while (!first->children.empty())
+        first = first->children.front().get();
+    const THeader* last = &cell;
+    while (!last->children.empty())
+        last = last->children.back().get();
+    std::size_t a = 0, b = 0;
+    for (std::size_t c = 0; c < header.columns.size(); ++c) {
+        if (header.columns[c]->leaf == first)
+            a = c;
+        if (header.columns[c]->leaf == last)
+            b = c;
+    }
+    return {a, b};
+}
+
+// Every header cell of `cell`'s subtree with the columns under it.
+void CollectCells(const TMainHeader& header, const THeader& cell,
+                  std::vector<std::pair<const THeader*, std::pair<std::size_t, std::size_t>>>& cells)
+{
+    for (const auto& child : cell.children) {
+        cells.push_back({child.get(), ColumnsUnder(header, *child)});
+        CollectCells(header, *child, cells);
+    }
+}
+
+// Every report kind printed: a header caption that stands whole on a page (its cell's columns all
+// on that page) is whole words in the PDF's text, a caption spanning columns too ("Подающий
+// трубопровод", "Диафрагма", "Расход воды"), as a search or a copy of the page finds it.
+TEST_F(ReportFormTest, EveryKindPrintsItsHeaderCaptionsAsWholeWords)
+{
+    const ReportLayouts layouts = DefaultReportLayouts();
+    std::size_t spanningCaptions = 0;
+    for (int kind = 0; kind <= 8; ++kind) {
+        SCOPED_TRACE(ReportKindName(kind));
+        ReportContent c;
+        c.kind = kind;
+        c.caption = ReportKindName(kind);
+        c.header = layouts[kind].header;
+        c.alignment = layouts[kind].alignment;
+        c.fixedColumns = layouts[kind].fixedColumns;
+        const std::size_t columns = TMainHeader(nullptr, c.header).columns.size();
+        c.columns.resize(columns);
+        for (std::size_t k = 0; k < columns; ++k)
+            c.columns[k].push_back(std::to_string(10 * k) + ".5");
+        auto form = MakeForm(c);
+        const auto pdf = scratch.path() / ("captions" + std::to_string(kind) + ".pdf");
+        PrintToPdf(*form, pdf);
+        form->Printer().setResolution(1200);
+        ui.answerNext(tevra::MessageAnswer::Yes);
+        ASSERT_TRUE(form->Print());
+
+        const TMainHeader& header = *form->Body().header;
+        const PageBreaks& pages = form->LastPages();
+        const std::vector<tevra::testing::PdfPageWords> printed = tevra::testing::PdfWordsByPage(pdf);
+        ASSERT_EQ(static_cast<int>(printed.size()), pages.PageCount());
+        std::vector<std::pair<const THeader*, std::pair<std::size_t, std::size_t>>> cells;
+        CollectCells(header, header, cells);
+        for (const auto& [cell, under] : cells) {
+            // The column page (the first row page's pages are the column pages) holding the cell's
+            // first column; a cell the page's edge cuts is not whole on paper either.
+            int page = 0;
+            while (page + 1 < pages.ColumnPages() &&
+                   pages.columnStarts[static_cast<std::size_t>(page) + 1] <= under.first)
+                ++page;
+            const std::size_t end = page + 1 < pages.ColumnPages()
+                                        ? pages.columnStarts[static_cast<std::size_t>(page) + 1]
+                                        : header.columns.size();
+            if (under.second >= end)
+                continue;
+            spanningCaptions += under.second > under.first ? 1 : 0;
+            const auto& words = printed[static_cast<std::size_t>(page)].words;
+            for (const std::string& ansi : cell->lines) {
+                std::istringstream line(tevra::toUtf8(tevra::CodePage::Ansi1251, ansi));
+                for (std::string word; line >> word;) {
+                    const bool whole = std::any_of(words.begin(), words.end(),
+                                                   [&](const tevra::testing::PdfWord& w) { return w.text == word; });
+                    EXPECT_TRUE(whole) << "\"" << word << "\" of a header cell over columns " << under.first << "-"
+                                       << under.second << " is not one word on page " << page + 1;
+                }
+            }
+        }
+    }
+    EXPECT_GT(spanningCaptions, 10u) << "captions spanning columns were checked";
 }
 
 TEST_F(ReportFormTest, PrintThatCannotStartSaysWhyAndTheNextPrintWorks)
