@@ -3,9 +3,6 @@
 
 #include "gui/qtsupport/FixedDialog.h"
 #include "editor/common/Numbers.h"
-#include "editor/model/core/Entity.h"
-#include "editor/model/document/Layer.h"
-#include "editor/model/core/LayerTable.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -64,33 +61,6 @@ WorkAreaBounds BoundsInMetres(const model::DShapeExtents& extents)
 {
     return {metres(extents.horizontalMin), metres(extents.horizontalMax), metres(extents.verticalMin),
             metres(extents.verticalMax)};
-}
-
-std::optional<WorkAreaBounds> ContentInMetres(const model::DShape& shape)
-{
-    bool any = false;
-    int64_t left = 0, right = 0, low = 0, high = 0;
-    for (int number = 0; number < model::kLayerCount; ++number) {
-        for (const model::DEntity* entity : shape.layer(number).entities()) {
-            if (entity == nullptr || entity->testState(model::kStateRemoved))
-                continue;
-            for (const model::WorldPoint& p : entity->vertices()) {
-                if (!any) {
-                    left = right = p.x;
-                    low = high = p.y;
-                    any = true;
-                }
-                left = std::min<int64_t>(left, p.x);
-                right = std::max<int64_t>(right, p.x);
-                low = std::min<int64_t>(low, p.y);
-                high = std::max<int64_t>(high, p.y);
-            }
-        }
-    }
-    if (!any)
-        return std::nullopt;
-    // The vertical trackbar runs against the world y.
-    return WorkAreaBounds{metres(left), metres(right), metres(-high), metres(-low)};
 }
 
 int WorkAreaPixel(int32_t value, int size)
@@ -168,12 +138,14 @@ void TfrmShapeExtent::trackBarChanged(QSlider* bar, QSpinBox* spin)
     UpdateLimits();
 }
 
-bool TfrmShapeExtent::Execute(const model::DShape& shape, const ModalRunner& run)
+bool TfrmShapeExtent::Execute(model::DShape& shape, const ModalRunner& run)
 {
     const WorkAreaBounds extents = BoundsInMetres(shape.extents());
-    const std::optional<WorkAreaBounds> content = ContentInMetres(shape);
-    SchemeEmpty = !content.has_value();
-    Content = content.value_or(extents);
+    SchemeEmpty = shape.isEmpty();
+    // What the scheme draws on its visible layers, as it is drawn; the extents when nothing is.
+    model::DShapeExtents drawn;
+    shape.CalcExtent(drawn, 0.0f);
+    Content = BoundsInMetres(drawn);
     loading_ = true;
     for (QSpinBox* spin : {speHorzMin_, speHorzMax_, speVertMin_, speVertMax_})
         spin->setRange(-kWorkAreaLimit, kWorkAreaLimit);

@@ -31,9 +31,6 @@ struct WorkAreaBounds {
 
 // The extents in metres, each value round(world units / 1000).
 WorkAreaBounds BoundsInMetres(const model::DShapeExtents& extents);
-// The bounds of every live entity's vertices in metres (trackbar direction); none for a scheme
-// without entities.
-std::optional<WorkAreaBounds> ContentInMetres(const model::DShape& shape);
 // Metres to pixels of a picture `size` wide (or high): round(size × (v + 214748) / 429496).
 int WorkAreaPixel(int32_t metres, int size);
 
@@ -42,9 +39,9 @@ class TfrmShapeExtent : public QDialog {
 public:
     explicit TfrmShapeExtent(QWidget* parent = nullptr);
 
-    // Loads the document's extents and content and runs the dialog; true on OK, the chosen bounds
-    // then in `Chosen()`.
-    bool Execute(const model::DShape& shape, const ModalRunner& run = RunDialogModally);
+    // Loads the document's extents and the content it draws on its visible layers and runs the
+    // dialog; true on OK, the chosen bounds then in `Chosen()`.
+    bool Execute(model::DShape& shape, const ModalRunner& run = RunDialogModally);
     WorkAreaBounds Chosen() const;
     // The limits and the caption follow the bounds; the picture is drawn again.
     void UpdateLimits();

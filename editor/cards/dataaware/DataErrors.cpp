@@ -40,9 +40,9 @@ std::string RecordLockedText()
     return "Запись заблокирована другим пользователем";
 }
 
-std::string NumberTooWideText(const std::string& fieldName)
+std::string NumberTooWideText(const std::string& label)
 {
-    return "Значение не помещается в поле " + fieldName;
+    return "Значение не помещается в поле '" + label + "'";
 }
 
 } // namespace tevra::cards

@@ -27,6 +27,7 @@ std::string IndexOpenErrorText(const std::string& indexFileName, int code);
 std::string NotEditingText();
 std::string NotNumberText(const std::string& text);
 std::string RecordLockedText();
-std::string NumberTooWideText(const std::string& fieldName);
+// "Значение не помещается в поле 'L'": L is the field's display label, as the box's caption is.
+std::string NumberTooWideText(const std::string& label);
 
 } // namespace tevra::cards

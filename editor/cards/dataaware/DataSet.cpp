@@ -342,7 +342,7 @@ void DataSet::fieldWritten(Field& field, double value)
     std::string bytes(static_cast<std::size_t>(info.length), ' ');
     // A number too wide for the field would be stored as asterisks: refuse it instead.
     if (dbf::assign_number(info, bytes.data(), value) != dbf::ErrorCode::Ok || bytes.find('*') != std::string::npos)
-        throw DatabaseError(NumberTooWideText(field.fieldName()));
+        throw DatabaseError(NumberTooWideText(field.displayLabel()));
     buffer_.set_raw(field.index(), bytes);
     if (field.OnChange)
         field.OnChange(field);

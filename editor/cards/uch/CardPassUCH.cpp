@@ -36,14 +36,35 @@ const std::pair<const char*, const char*> kCatalogues[] = {
     {"diametrs", "NAIM"},  {"sposob", "SPOSOB"},     {"typ_ved", "NAIM"},  {"typ_reg", "R_FIO"},
     {"typ_nazn", "NAZNA"}, {"typ_opor", "MATERIAL"}, {"kanal", "TIP_KAN"}, {"typ_grun", "KATEGORYA"},
     {"perekr", "PEREKR"},  {"typ_dre", "TYP"},       {"typ_iz_s", "TYP"},  {"typ_iz_z", "TYP"}};
-// The crossings with other utilities: caption and field kind.
-const std::pair<const char*, const char*> kCrossings[] = {{"газопровод низкого  давления", "GAZ"},
-                                                          {"среднего давления", "G_V"},
-                                                          {"водопровод", "VOD"},
-                                                          {"канализация бытовая", "KAN"},
-                                                          {"дождевая", "K_D"},
-                                                          {"кабель связи", "TEL"},
-                                                          {"силовой кабель", "EL"}};
+// The crossings with other utilities: caption, field kind and the utility's whole name.
+struct Crossing {
+    const char* caption;
+    const char* kind;
+    const char* utility;
+};
+constexpr Crossing kCrossings[] = {{"газопровод низкого  давления", "GAZ", "газопровод низкого давления"},
+                                   {"среднего давления", "G_V", "газопровод среднего давления"},
+                                   {"водопровод", "VOD", "водопровод"},
+                                   {"канализация бытовая", "KAN", "канализация бытовая"},
+                                   {"дождевая", "K_D", "канализация дождевая"},
+                                   {"кабель связи", "TEL", "кабель связи"},
+                                   {"силовой кабель", "EL", "силовой кабель"}};
+// The display labels of the section's own fields that their captions (or the group they stand
+// in) name, so that every message about one of them says which.
+const std::pair<const char*, const char*> kSectionLabels[] = {{"STOIMOST", "Балансовая стоимость"},
+                                                              {"H_MIN", "Геодезическая отметка Н min"},
+                                                              {"H_MAX", "Геодезическая отметка Н max"},
+                                                              {"R", "Расстояние до поверхности"},
+                                                              {"A_KAN", "Высота канала"},
+                                                              {"B_KAN", "Ширина канала"},
+                                                              {"DEL_ST_KAN", "Толщина стенки канала"},
+                                                              {"PLITA_L", "Длина плиты перекрытия"},
+                                                              {"PLITA_A", "Ширина плиты перекрытия"},
+                                                              {"PLITA_B", "Толщина плиты перекрытия"},
+                                                              {"LOTOK", "Количество лотков"},
+                                                              {"LOTOK_L", "Длина лотка"},
+                                                              {"LOTOK_A", "Ширина лотка"},
+                                                              {"LOTOK_B", "Толщина лотка"}};
 
 QLabel* label(const char* text, QWidget* parent)
 {
@@ -305,10 +326,10 @@ QWidget* TfrmPassUCH::insulationPage(int pipe)
     grid->addWidget(label("Под", crossings), 0, 1);
     grid->addWidget(label("Над", crossings), 0, 2);
     int row = 1;
-    for (const auto& [caption, kind] : kCrossings) {
-        grid->addWidget(label(caption, crossings), row, 0);
-        grid->addWidget(edit(crossings, p + "P_P_" + kind, 40), row, 1);
-        grid->addWidget(edit(crossings, p + "P_N_" + kind, 40), row++, 2);
+    for (const Crossing& crossing : kCrossings) {
+        grid->addWidget(label(crossing.caption, crossings), row, 0);
+        grid->addWidget(edit(crossings, p + "P_P_" + crossing.kind, 40), row, 1);
+        grid->addWidget(edit(crossings, p + "P_N_" + crossing.kind, 40), row++, 2);
     }
     box->addWidget(crossings);
     auto* insulation = new QGroupBox(Utf8("Тепловая изоляция трубопровода"), page);
@@ -440,8 +461,26 @@ bool TfrmPassUCH::LoadData(model::DShape*, model::DEntity* entity, void*)
         field(p + "MAT_TR").Tag = 1;
         field(p + "MAT_OBOL").Tag = 1;
     }
+    labelCaptionedFields();
     channelPageRule();
     return true;
+}
+
+void TfrmPassUCH::labelCaptionedFields()
+{
+    for (const auto& [name, text] : kSectionLabels)
+        uchTable.fieldByName(name).setDisplayLabel(text);
+    for (const char* p : kPipes) {
+        for (const Crossing& crossing : kCrossings) {
+            uchTable.fieldByName(p + std::string("P_P_") + crossing.kind)
+                .setDisplayLabel(std::string("Пересечения под: ") + crossing.utility);
+            uchTable.fieldByName(p + std::string("P_N_") + crossing.kind)
+                .setDisplayLabel(std::string("Пересечения над: ") + crossing.utility);
+        }
+    }
+    for (int row = 0; row < 5; ++row)
+        uchTable.fieldByName("KOL_OPOR" + (row == 0 ? std::string() : std::to_string(row)))
+            .setDisplayLabel("Количество опор, строка " + std::to_string(row + 1));
 }
 
 void TfrmPassUCH::showValveState()

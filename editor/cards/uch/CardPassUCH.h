@@ -91,6 +91,9 @@ private:
     QWidget* supportsPage();
     QWidget* channelsPage();
     void showValveState();
+    // The display labels of the fields whose captions name them (sums, heights, crossings,
+    // supports, channel sizes).
+    void labelCaptionedFields();
     void channelPageRule();
     void copyDiametersToPlacedObjects();
 

@@ -3,8 +3,6 @@
 // before an entity is made of it.
 #include "editor/exchange/dos/DosSchemeImport.h"
 
-#include "editor/exchange/ExchangeExtents.h"
-
 #include "editor/common/Numbers.h"
 #include "editor/data/library/SymbolLibrary.h"
 #include "editor/model/core/Entity.h"
@@ -23,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <set>
 
 namespace tevra::dos {
@@ -30,6 +30,35 @@ namespace tevra::dos {
 using namespace tevra::model;
 
 namespace {
+
+// The bounds of the points a DOS scheme names (object centres, link points, text anchors), from
+// which its extents are made.
+struct DosBounds {
+    int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    void widen(WorldPoint p)
+    {
+        minX = std::min<int64_t>(minX, p.x);
+        maxX = std::max<int64_t>(maxX, p.x);
+        minY = std::min<int64_t>(minY, p.y);
+        maxY = std::max<int64_t>(maxY, p.y);
+    }
+    // The bounds widened on each side by a tenth of their width, the vertical pair turned over as
+    // the trackbars count it; none when that leaves the 32-bit world.
+    std::optional<DShapeExtents> extentsWithMargin() const
+    {
+        const int64_t m = static_cast<int64_t>(std::nearbyint(0.1L * static_cast<long double>(maxX - minX)));
+        const int64_t values[4] = {maxX + m, minX - m, -(maxY + m), m - minY};
+        for (int64_t v : values)
+            if (v > INT32_MAX || v < INT32_MIN)
+                return std::nullopt;
+        DShapeExtents e;
+        e.horizontalMax = static_cast<int32_t>(values[0]);
+        e.horizontalMin = static_cast<int32_t>(values[1]);
+        e.verticalMin = static_cast<int32_t>(values[2]);
+        e.verticalMax = static_cast<int32_t>(values[3]);
+        return e;
+    }
+};
 
 constexpr std::array<Colour, kDosColourCount> kPalette = {
     0x000000, 0xFF0000, 0x008000, 0xFFFF00, 0x0000FF, 0x800080, 0x000080, 0x808080,
@@ -378,7 +407,7 @@ private:
 
     void setExtents()
     {
-        const auto extents = exchange::ExtentsWithMargin(bounds_);
+        const auto extents = bounds_.extentsWithMargin();
         if (!extents)
             throw DosFormatError("the drawing extents leave the scheme's range");
         shape_.setExtents(*extents);
@@ -386,7 +415,7 @@ private:
 
     DShape& shape_;
     const DDosGrf& grf_;
-    exchange::ImportBounds bounds_;
+    DosBounds bounds_;
     std::vector<DObject*> objectEntities_;
     std::set<int64_t> usedIds_;
 };

@@ -1,7 +1,6 @@
 // Scheme entities made from the DXF entry tree.
 #include "editor/exchange/dxf/DxfImport.h"
 
-#include "editor/exchange/ExchangeExtents.h"
 #include "editor/exchange/dxf/DxfColors.h"
 
 #include "editor/model/core/Entity.h"
@@ -28,6 +27,7 @@ using namespace tevra::model;
 namespace {
 
 constexpr const char* kCaption = "Импорт DXF";
+constexpr float kImportMarginFactor = 0.1f;
 
 // An integer group (a flag word, a colour number) as an int, range-checked before the conversion:
 // a value that is not a number or lies beyond 32 bits is none.
@@ -78,8 +78,6 @@ public:
     {
         if (params.vertices.size() < 2)
             return; // nothing to draw
-        for (const WorldPoint& p : params.vertices)
-            bounds_.widen(p);
         auto entity = std::make_unique<T>();
         entity->createFromParams(shape_, params);
         shape_.addEntity(std::move(entity));
@@ -190,12 +188,9 @@ public:
     // An angle reduced by whole turns below 360.
     static double NormalizeDegrees(double degrees) { return degrees >= 360.0 ? std::fmod(degrees, 360.0) : degrees; }
 
-    const exchange::ImportBounds& bounds() const { return bounds_; }
-
 private:
     DShape& shape_;
     double factor_;
-    exchange::ImportBounds bounds_;
 };
 
 double askScaleFactor()
@@ -224,12 +219,6 @@ void AddDxfEntities(DShape& shape, const DxfEntry& root, double scaleFactor)
         if (section->kind() == DxfEntryKind::Entities)
             for (const auto& entity : section->children())
                 maker.make(*entity);
-    if (shape.isEmpty())
-        return;
-    const auto extents = exchange::ExtentsWithMargin(maker.bounds());
-    if (!extents)
-        throw DxfLineError(0);
-    shape.setExtents(*extents);
 }
 
 std::unique_ptr<DShape> ReadDxfFile(DocumentHost& host, const ScreenMetrics& screen, const DShapeColors& colors,
@@ -263,6 +252,10 @@ std::unique_ptr<DShape> ReadDxfFile(DocumentHost& host, const ScreenMetrics& scr
     }
     shape->UpdateGridStep();
     shape->RebuildIndexes();
+    // The new scheme reaches a tenth of the drawing's width beyond what it draws on every side.
+    DShapeExtents extents;
+    shape->CalcExtent(extents, kImportMarginFactor);
+    shape->setExtents(extents);
     shape->UpdateVisible();
     return shape;
 }

@@ -27,7 +27,8 @@ void AddDxfEntities(model::DShape& shape, const DxfEntry& root, double scaleFact
 // множитель"), reads the file and answers the new scheme, or null after the messages (caption
 // "Импорт DXF"): a damaged file gives "Ошибка.\r\nВставка невозможна.\r\n<file>, строка <n>."
 // and then "Вставка невозможна.\r\nНет доступа к файлу <file>"; a file without recognised
-// entities "Вставка невозможна.\r\nОбъекты не распознаны.".
+// entities "Вставка невозможна.\r\nОбъекты не распознаны.". The new scheme's extents are what it
+// draws widened by a tenth of its width on every side (`DShape::CalcExtent`).
 std::unique_ptr<model::DShape> ReadDxfFile(model::DocumentHost& host, const model::ScreenMetrics& screen,
                                            const model::DShapeColors& colors, const std::string& path);
 

@@ -4,11 +4,13 @@
 #include "editor/model/document/Shape.h"
 
 #include "editor/model/core/Entity.h"
-#include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"
+#include "editor/model/core/ReferenceAtScreenCentre.h"
+#include "editor/model/document/Layer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tevra::model {
 
@@ -27,43 +29,63 @@ bool DShape::FindObjectAt(PixelPoint screenPoint)
     return false;
 }
 
+namespace {
+
+PixelRect united(const PixelRect& a, const PixelRect& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// The rectangle an entity draws, in index coordinates (the reference point at the screen
+// centre), as drawn at the present scale: a text's frame and a symbol reach beyond their anchor
+// point. A text too small to be drawn at this scale counts by its anchor point.
+PixelRect drawnIndexRect(DShape& shape, DEntity& entity)
+{
+    const PixelRect drawn = entity.calcIndexBounds(shape);
+    if (entity.testState(kStateDrawable))
+        return drawn;
+    const PixelPoint topLeft = shape.WorldToScreen(entity.boundsTopLeft());
+    const PixelPoint bottomRight = shape.WorldToScreen(entity.boundsBottomRight());
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+} // namespace
+
 void DShape::CalcExtent(DShapeExtents& result, float factor)
 {
-    bool any = false;
-    PixelRect bounds;
-    for (int number = 0; number < kLayerCount; ++number) {
-        const DLayer& source = layer(number);
-        if (!source.visible() || source.byLeft().empty())
-            continue;
-        const PixelRect own{source.byLeft().front()->left, source.byTop().front()->top, source.byRight().back()->right,
-                            source.byBottom().back()->bottom};
-        if (!any) {
-            bounds = own;
-            any = true;
-            continue;
+    // What the scheme shows: the entities of the visible layers that are not removed.
+    std::optional<PixelRect> drawn;
+    WorldPoint topLeft;
+    WorldPoint bottomRight;
+    {
+        ReferenceAtScreenCentre centred(*this);
+        for (int number = 0; number < kLayerCount; ++number) {
+            if (!layer(number).visible())
+                continue;
+            for (DEntity* entity : layer(number).entities()) {
+                if (entity == nullptr || entity->testState(kStateRemoved))
+                    continue;
+                const PixelRect rect = drawnIndexRect(*this, *entity);
+                drawn = drawn ? united(*drawn, rect) : rect;
+            }
         }
-        bounds.left = std::min(bounds.left, own.left);
-        bounds.top = std::min(bounds.top, own.top);
-        bounds.right = std::max(bounds.right, own.right);
-        bounds.bottom = std::max(bounds.bottom, own.bottom);
+        if (drawn) {
+            topLeft = ScreenToWorld({drawn->left, drawn->top});
+            bottomRight = ScreenToWorld({drawn->right, drawn->bottom});
+        }
     }
-    if (!any) {
+    if (!drawn) {
         result = extents();
         return;
     }
-    // Index bounds are computed with the reference point at the screen centre.
-    const PixelPoint saved = view().referencePoint();
-    view().setReferencePoint(GetScreenCentre());
-    const WorldPoint topLeft = ScreenToWorld({bounds.left, bounds.top});
-    const WorldPoint bottomRight = ScreenToWorld({bounds.right, bounds.bottom});
-    view().setReferencePoint(saved);
-    const int32_t width = bottomRight.x - topLeft.x;
-    // The width is the margin's base on all four sides.
-    const int32_t margin = roundEven(static_cast<long double>(width) * factor);
-    result.horizontalMax = bottomRight.x + margin;
-    result.horizontalMin = topLeft.x - margin;
-    result.verticalMax = margin - bottomRight.y;
-    result.verticalMin = -(topLeft.y + margin);
+    // The width is the margin's base on all four sides; the vertical pair runs against the world
+    // y, as the vertical trackbar does. Extents beyond the 32-bit world stop at its edge.
+    const int64_t width = int64_t{bottomRight.x} - topLeft.x;
+    const int64_t margin = roundEven(static_cast<long double>(width) * factor);
+    result.horizontalMax = saturate32(int64_t{bottomRight.x} + margin);
+    result.horizontalMin = saturate32(int64_t{topLeft.x} - margin);
+    result.verticalMax = saturate32(margin - int64_t{bottomRight.y});
+    result.verticalMin = saturate32(-(int64_t{topLeft.y} + margin));
 }
 
 bool DShape::LayerHasEntityID(int layerNumber, int64_t entityId) const

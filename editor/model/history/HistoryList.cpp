@@ -2,7 +2,6 @@
 // action limit and clearing.
 #include "editor/model/history/HistoryList.h"
 
-#include "editor/common/RestoreScope.h"
 #include "editor/common/Settings.h"
 #include "editor/common/SilentAbort.h"
 #include "platform/ui/UiServices.h"
@@ -37,8 +36,7 @@ void THistoryList::disposeRecord(std::unique_ptr<THistoryRecord>& record, Dispos
 
 void THistoryList::runRecord(THistoryRecord& record, bool undo)
 {
-    ++applying_;
-    RestoreScope applied([this] { --applying_; });
+    RecordingOff replaying(*this);
     record.apply(owner_, undo);
 }
 

@@ -55,10 +55,9 @@ public:
     // added instead. An undone record is never grown.
     THistoryRecord* RecordToMergeInto(HistoryKind kind);
 
-    // True while Undo, Redo or Apply runs a record: a change the record makes must not be
-    // recorded again.
-    bool applying() const { return applying_ > 0; }
-
+    // While recording is off, an added record is disposed as not done instead of kept. Undo,
+    // Redo and Apply run a record's change with recording off, so that the scroll or zoom the
+    // change makes is not recorded again.
     void setRecordingEnabled(bool on) { recordingEnabled_ = on; }
     bool recordingEnabled() const { return recordingEnabled_; }
 
@@ -88,8 +87,24 @@ private:
     bool recordingEnabled_ = true;
     std::vector<std::unique_ptr<DBaseStates>> detached_; // oldest first
     int groupDepth_ = 0;
-    int applying_ = 0;
     int32_t groupRecords_ = 0;
+};
+
+// Turns the history's recording off while it lives and back to what it was when it goes, also
+// by an exception.
+class RecordingOff {
+public:
+    explicit RecordingOff(THistoryList& list) : list_(list), was_(list.recordingEnabled())
+    {
+        list_.setRecordingEnabled(false);
+    }
+    ~RecordingOff() { list_.setRecordingEnabled(was_); }
+    RecordingOff(const RecordingOff&) = delete;
+    RecordingOff& operator=(const RecordingOff&) = delete;
+
+private:
+    THistoryList& list_;
+    bool was_;
 };
 
 // Makes the records added while it lives one action: undone together (newest first), redone

@@ -18,7 +18,7 @@ void TScaleChange::apply(HistoryOwner& owner, bool undo)
 
 void RecordZoomChange(THistoryList& history, const DScaleParams& before, const DScaleParams& after, bool addToHistory)
 {
-    if (history.applying())
+    if (!history.recordingEnabled())
         return; // the zoom of an undo or redo is that record's own change
     if (auto* last = static_cast<TScaleChange*>(history.RecordToMergeInto(HistoryKind::ScaleChange))) {
         last->newScale = after;

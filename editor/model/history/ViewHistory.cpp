@@ -24,11 +24,6 @@ private:
     bool was_;
 };
 
-bool Recording(const THistoryList& history)
-{
-    return history.recordingEnabled() && !history.applying();
-}
-
 } // namespace
 
 TTrackBarMove::TTrackBarMove(int orientationOfBar, int32_t oldValue, int32_t newValue)
@@ -96,7 +91,7 @@ void TScrollBoth::apply(HistoryOwner& owner, bool undo)
 
 void RecordTrackBarMove(THistoryList& history, int orientation, int32_t oldPosition, int32_t newPosition)
 {
-    if (!Recording(history))
+    if (!history.recordingEnabled())
         return;
     if (history.Cursor() >= 0 && history.At(history.Cursor()).kind() == HistoryKind::TrackBarMove &&
         static_cast<const TTrackBarMove&>(history.At(history.Cursor())).orientation == orientation) {
@@ -110,7 +105,7 @@ void RecordTrackBarMove(THistoryList& history, int orientation, int32_t oldPosit
 void RecordScrollBoth(THistoryList& history, int32_t oldHorizontal, int32_t oldVertical, int32_t newHorizontal,
                       int32_t newVertical)
 {
-    if (!Recording(history))
+    if (!history.recordingEnabled())
         return;
     if (auto* last = static_cast<TScrollBoth*>(history.RecordToMergeInto(HistoryKind::ScrollBoth))) {
         last->newHorizontal = newHorizontal;
@@ -122,7 +117,7 @@ void RecordScrollBoth(THistoryList& history, int32_t oldHorizontal, int32_t oldV
 
 void RecordPan(THistoryList& history, const PanRecord& pan)
 {
-    if (!Recording(history))
+    if (!history.recordingEnabled())
         return;
     history.Add(std::make_unique<TPan>(pan));
 }

@@ -135,6 +135,8 @@ private:
     // How the ends' names in the section's record become their objects' names now (an end
     // that is unset, or whose record is not found, has no rename).
     std::vector<EndRename> endRenames(DShape& shape);
+    // The end `digit` ('1' or '2') renamed from `oldName` to `newName` in the records of the
+    // valves, drains and air vents on the section.
     void renameValveRefs(DShape& shape, char digit, const std::string& oldName, const std::string& newName);
 
     DObject* StartObject = nullptr;

@@ -196,20 +196,20 @@ void DPipe::UpdateNameReferences(EntityDocument& document, const std::string& /*
 
 void DPipe::renameValveRefs(DShape& shape, char digit, const std::string& oldName, const std::string& newName)
 {
+    // Valves, drains and air vents alike hold the end's name: a name left behind would point at
+    // no object (their cards' titles and places of installation read it).
     for (DEntity* entity : inLineObjects()) {
         auto* object = static_cast<DInLineObject*>(entity);
-        if (object->Subtype() != -kValveSubtype)
-            continue;
-        dbf::Table* valves = inLineObjectTable(shape, *object);
-        if (!object->SeekRecord(shape, valves))
+        dbf::Table* fittings = inLineObjectTable(shape, *object);
+        if (!object->SeekRecord(shape, fittings))
             continue;
         storage::FieldWrites writes;
-        writes += SetFieldText(*valves, std::string("Naim") + digit, newName);
-        if (TrimmedField(*valves, "F_Naim_Obj") == oldName)
-            writes += SetFieldText(*valves, "F_Naim_Obj", newName);
-        if (TrimmedField(*valves, "B_Naim_Obj") == oldName)
-            writes += SetFieldText(*valves, "B_Naim_Obj", newName);
-        valves->unlock();
+        writes += SetFieldText(*fittings, std::string("Naim") + digit, newName);
+        if (TrimmedField(*fittings, "F_Naim_Obj") == oldName)
+            writes += SetFieldText(*fittings, "F_Naim_Obj", newName);
+        if (TrimmedField(*fittings, "B_Naim_Obj") == oldName)
+            writes += SetFieldText(*fittings, "B_Naim_Obj", newName);
+        fittings->unlock();
         storage::ReportFieldWriteFailure(storage::kTableErrorCaption, writes.failure());
     }
 }

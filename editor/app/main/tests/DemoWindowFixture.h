@@ -3,7 +3,8 @@
 // demo opened as an engineer opens it, its objects and sections found by name, mouse presses on
 // the paint box, a modal window scripted and closed as the user closes it, a field of a card
 // typed into, the whole demo selected, a new scheme made and a fragment inserted through the
-// real commands, a record read back with python3-dbfread, and an outside program's output.
+// real commands, a record read back with python3-dbfread, an outside program's output, and a
+// folder's files with their bytes.
 #pragma once
 
 #include "AppTestSupport.h"
@@ -18,6 +19,7 @@
 #include "editor/model/objects/Object.h"
 #include "editor/model/objects/Pipe.h"
 #include "platform/codepage/CodePage.h"
+#include "tools/testsupport/ReadWholeFile.h"
 
 #include <QAction>
 #include <QDialog>
@@ -271,6 +273,15 @@ protected:
     }
 
     std::string firstMessage() const { return ui.shown().empty() ? std::string() : ui.shown()[0].text; }
+
+    // Every file of `directory` by name, with its bytes.
+    static std::map<std::string, std::string> folderFiles(const std::filesystem::path& directory)
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& item : std::filesystem::directory_iterator(directory))
+            files[item.path().filename().string()] = tevra::testing::readWholeFile(item.path());
+        return files;
+    }
 
     TfrmEdMain* editor = nullptr;
     QWidget* box = nullptr;

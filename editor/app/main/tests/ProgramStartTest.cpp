@@ -15,9 +15,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <filesystem>
 #include <functional>
 #include <string>
-
 #include <vector>
 
 namespace tevra::app {
@@ -81,17 +81,21 @@ TEST_F(ProgramStartTest, TheSchemeWindowShowsMaximisedWithItsPathAsTitle)
     // The maximised scheme window's title joins the program's.
     EXPECT_EQ(window->windowTitle().toStdString(), "Lumisol 2.2 b1 - [" + schemePath + "]");
 
-    // A window opened while the main window is shown gets the same.
-    window->HandleOpenSchemePathMessage(schemePath);
+    // A window opened while the main window is shown gets the same: a copy of the demo in a folder
+    // of its own (the demo, open already, would only be shown).
+    const std::filesystem::path copy = dir.path() / "Project" / "COPY";
+    std::filesystem::copy(dir.path() / "Project" / "DEMO", copy);
+    const std::string secondPath = (copy / "DEMO.wgrf").string();
+    window->HandleOpenSchemePathMessage(secondPath);
     TfrmEdMain* second = window->ActiveEditorWindow();
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, editor);
     auto* secondSub = qobject_cast<QMdiSubWindow*>(second->parentWidget());
     ASSERT_NE(secondSub, nullptr);
     EXPECT_TRUE(secondSub->isMaximized());
-    EXPECT_EQ(second->windowTitle().toStdString(), schemePath);
+    EXPECT_EQ(second->windowTitle().toStdString(), secondPath);
     EXPECT_EQ(secondSub->windowTitle(), second->windowTitle());
-    EXPECT_EQ(window->windowTitle().toStdString(), "Lumisol 2.2 b1 - [" + schemePath + "]");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Lumisol 2.2 b1 - [" + secondPath + "]");
 
     // Restored from maximised, the sub-window's title bar shows the title.
     secondSub->showNormal();

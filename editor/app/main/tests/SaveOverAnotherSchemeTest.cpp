@@ -42,15 +42,6 @@ protected:
         return path;
     }
 
-    // Every file of `directory` by name, with its bytes.
-    static std::map<std::string, std::string> folderFiles(const fs::path& directory)
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& item : fs::directory_iterator(directory))
-            files[item.path().filename().string()] = tevra::testing::readWholeFile(item.path());
-        return files;
-    }
-
     // The table `path` (no extension) made again empty, with its fields as `reshape` leaves them
     // and its tags; the table as reopened, or null when it could not be made.
     static std::unique_ptr<dbf::Table> remadeTable(const std::string& path,

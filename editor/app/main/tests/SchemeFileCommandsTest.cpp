@@ -23,9 +23,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 namespace tevra::app {
 namespace {
@@ -54,6 +56,13 @@ protected:
                                    dir.path() / "config.dbf");
     }
     size_t windowCount() const { return window->mdiArea()->subWindowList().size(); }
+    // Closes the scheme window as "Закрыть" does (a scheme open in a window opens there again,
+    // not in a second one).
+    void closeWindow(TfrmEdMain* editor)
+    {
+        qobject_cast<QMdiSubWindow*>(editor->parentWidget())->close();
+        QApplication::processEvents();
+    }
 };
 
 TEST_F(SchemeFileCommandsTest, ASavedSchemeOpensAgainAsTheSameScheme)
@@ -74,11 +83,13 @@ TEST_F(SchemeFileCommandsTest, ASavedSchemeOpensAgainAsTheSameScheme)
     const auto saved = dir.path() / "plan.wgrf";
     ASSERT_TRUE(std::filesystem::exists(saved));
     const std::string body = bodyOf(editor->Shape());
+    closeWindow(editor);
+    ASSERT_EQ(windowCount(), 0u) << "closed without a question: it was saved";
 
     window->OpenSchemePath((dir.path() / "plan").string());
-    ASSERT_EQ(windowCount(), 2u);
+    ASSERT_EQ(windowCount(), 1u);
     TfrmEdMain* opened = window->ActiveEditorWindow();
-    ASSERT_NE(opened, editor);
+    ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(ui.shown().empty());
     EXPECT_EQ(bodyOf(opened->Shape()), body);
     EXPECT_EQ(opened->GetLibraryName(), "HEAT.CML");
@@ -107,9 +118,11 @@ TEST_F(SchemeFileCommandsTest, ASchemeWhoseLibraryIsMissingOpensNoWindow)
     TfrmEdMain* editor = addSchemeWindow();
     editor->LibraryName = "other.cml";
     ASSERT_TRUE(editor->SaveScheme((dir.path() / "other.wgrf").string()));
+    closeWindow(editor);
+    ASSERT_EQ(windowCount(), 0u);
     ui.clear();
     window->OpenSchemePath((dir.path() / "other").string());
-    EXPECT_EQ(windowCount(), 1u);
+    EXPECT_EQ(windowCount(), 0u);
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(ui.shown()[0].text, "Библиотека " + (dir.path() / "OTHER.CML").string() + " отсутствует");
 }
@@ -150,19 +163,34 @@ TEST_F(SchemeFileCommandsTest, ADosSchemeIsImportedSavedAndOpensAgain)
     imported->mnZoomAllClick();
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(testing::testOutputPath("dos_scheme_imported.png")));
+    // What was imported, layer by layer: each entry's identifier and vertices, and whether it came
+    // with a caption.
+    struct Entry {
+        int64_t id;
+        model::PointArray vertices;
+        bool captioned;
+    };
+    std::array<std::vector<Entry>, model::kLayerCount> imports;
+    for (int layer = 0; layer < model::kLayerCount; ++layer)
+        for (const model::DEntity* entity : imported->Shape().layer(layer).entities())
+            imports[static_cast<size_t>(layer)].push_back(
+                {entity->params().EntityID, entity->vertices(), entity->caption() != nullptr});
+    ui.answerNext(MessageAnswer::No); // the zoom for the picture is not to be saved
+    closeWindow(imported);
+    ASSERT_EQ(windowCount(), 0u);
 
     window->OpenSchemePath((dir.path() / "plan").string());
-    ASSERT_EQ(windowCount(), 2u);
+    ASSERT_EQ(windowCount(), 1u);
     const model::DShape& reopened = window->ActiveEditorWindow()->Shape();
     // The same entities on the same layers (the file stores text faces pooled in upper case, so the
     // bytes of a freshly imported text differ in the face's letter case only). Opening a scheme
     // renews the captions from the tables, which an imported window leaves as imported: an entity
     // that came without a caption may have one now, after the captions that came with the file.
-    auto sameEntity = [](const model::DEntity* a, const model::DEntity* b) {
-        return a->params().EntityID == b->params().EntityID && a->vertices() == b->vertices();
+    auto sameEntity = [](const model::DEntity* a, const Entry& b) {
+        return a->params().EntityID == b.id && a->vertices() == b.vertices;
     };
     for (int layer = 0; layer < model::kLayerCount; ++layer) {
-        const auto& before = imported->Shape().layer(layer).entities();
+        const std::vector<Entry>& before = imports[static_cast<size_t>(layer)];
         const auto& after = reopened.layer(layer).entities();
         const bool captionLayer = layer >= 8 && layer <= 11;
         if (captionLayer)
@@ -178,10 +206,10 @@ TEST_F(SchemeFileCommandsTest, ADosSchemeIsImportedSavedAndOpensAgain)
                     if (entity != nullptr && entity->caption() == after[i])
                         owner = entity;
             ASSERT_NE(owner, nullptr) << "a new caption belongs to an entity";
-            for (int number = 0; number < model::kLayerCount; ++number)
-                for (const model::DEntity* entity : imported->Shape().layer(number).entities())
-                    if (entity != nullptr && entity->params().EntityID == owner->params().EntityID) {
-                        EXPECT_EQ(entity->caption(), nullptr) << "only an entity imported without a caption gets one";
+            for (const std::vector<Entry>& entries : imports)
+                for (const Entry& entry : entries)
+                    if (entry.id == owner->params().EntityID) {
+                        EXPECT_FALSE(entry.captioned) << "only an entity imported without a caption gets one";
                     }
         }
     }

@@ -81,6 +81,10 @@ TfrmEdMain* TfrmMain::CommandNewScheme()
     // (the folder, a '/' added when it lacks one, and the name) and its library.
     exchange::TCreateStructure answers = exchange::NewSchemeDefaults();
     const std::string path = dialog.SchemePath();
+    if (WindowOfScheme(path) != nullptr) {
+        currentUiServices().showError("Новая схема", "Создание невозможно.\n" + OpenInAnotherWindowText(path));
+        return nullptr;
+    }
     answers.fileName = path.substr(0, path.size() - std::string(".wgrf").size());
     const std::optional<std::string> library = storedLibraryName(*dialog.cmbCmlName());
     if (!library)
@@ -117,6 +121,11 @@ void TfrmMain::CommandImport(int tag)
                 openFileDialog(QStringLiteral("Импорт"), QStringLiteral("DOS Tevra graphic scheme (*.grf)"));
             if (!path)
                 return;
+            const std::string scheme = TfrmEdMain::DosSchemeBase(*path) + ".wgrf";
+            if (WindowOfScheme(scheme) != nullptr) {
+                currentUiServices().showError("Импорт", "Импорт невозможен.\n" + OpenInAnotherWindowText(scheme));
+                return;
+            }
             window = fileServices_.createFromDosFile(*path);
             commandSave();
         } else {

@@ -66,6 +66,9 @@ public:
     // cannot be converted leaves the window with an empty scheme, as the conversion reported.
     static TfrmEdMain* CreateFromDosFile(TfrmMain& main, const std::string& path,
                                          const model::ScreenMetrics& screen = DesktopMetrics());
+    // The scheme a DOS scheme file becomes (directory and name, no extension): the name without
+    // its ending "001" for a heat-network scheme, the file's own name otherwise.
+    static std::string DosSchemeBase(const std::string& path);
     // A window with a new scheme from the new-scheme dialog's answers: the library beside the
     // program read, the trackbars in the middle of the ranges, the tables prepared from the
     // templates. None after the message when the library is missing or unreadable.
@@ -76,12 +79,14 @@ public:
     static TfrmEdMain* CreateFromDXF(TfrmMain& main, const std::string& libraryName, const std::string& path,
                                      const model::ScreenMetrics& screen = DesktopMetrics());
     // Writes the scheme as a scheme file under `path` (its extension forced to ".wgrf") with its
-    // tables carried along; a failed write changes no file. False after the failure message or
-    // when the overwrite question was answered No.
+    // tables carried along; a failed write changes no file. False after the failure message,
+    // when the overwrite question was answered No, or when the scheme of `path` is open in
+    // another window (refused with its message before anything changes).
     bool SaveScheme(const std::string& path);
     // Writes the selection as the fragment file `path` under new identifiers, with its tables
     // beside it; the scheme keeps its identifiers, file and tables. The scheme's own file as path is
-    // refused with its message; Failed when the file could not be written (nothing changed).
+    // refused with its message, and so is a scheme open in another window; Failed when the file
+    // could not be written (nothing changed).
     exchange::FragmentSaveOutcome SaveFragment(const std::string& path);
     // A new or imported scheme's tables made from the templates and emptied; the caption
     // descriptions set up. After an import, CreateImportedRecords writes every entity's records,

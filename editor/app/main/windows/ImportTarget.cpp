@@ -5,7 +5,6 @@
 // name instead, or not at all.
 #include "editor/app/main/windows/MainWindow.h"
 
-#include "editor/app/main/windows/EditorWindow.h"
 #include "editor/common/HeatNetworkTableNames.h"
 #include "editor/common/Paths.h"
 #include "platform/bytes/FileLookup.h"
@@ -37,10 +36,7 @@ bool TfrmMain::IsSchemeBaseTaken(const std::string& base) const
     for (const char* ending : {".wgrf", ".grf", "001.grf", ".dbf", commonData.c_str()})
         if (hasSchemeFile(base, ending))
             return true;
-    for (const TfrmEdMain* window : EditorWindows())
-        if (window->FileName == base || window->SchemeFilePath() == base + ".wgrf")
-            return true;
-    return false;
+    return WindowOfScheme(base + ".wgrf") != nullptr;
 }
 
 std::optional<std::string> TfrmMain::ImportSchemeBase(const std::string& drawing) const

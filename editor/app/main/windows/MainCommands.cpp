@@ -191,6 +191,11 @@ void TfrmMain::HandleOpenSchemePathMessage(const std::string& path)
 
 void TfrmMain::OpenSchemePath(const std::string& base)
 {
+    // A scheme file or a DOS scheme opens as the scheme of this name: one open already is shown.
+    if (ShowWindowOfScheme(base + ".wgrf")) {
+        UpdateActions();
+        return;
+    }
     try {
         if (fileExists(base + ".wgrf")) {
             fileServices_.createFromFile(base + ".wgrf");
@@ -246,7 +251,7 @@ void TfrmMain::commandOpen()
 {
     const std::optional<std::string> path =
         openFileDialog(QStringLiteral("Открыть"), QStringLiteral("Lumisol WGRF (*.wgrf)"));
-    if (path) {
+    if (path && !ShowWindowOfScheme(*path)) {
         try {
             fileServices_.createFromFile(*path);
             RerunCurrentTool();

@@ -49,6 +49,10 @@ inline constexpr uint32_t WM_OPENSCHEMEPATH = 0x0400 + 101;
 // The application title, also the main window's caption.
 inline constexpr const char* kApplicationTitle = "Lumisol 2.2 b1";
 
+// Why a scheme open in another window is not saved, created or imported onto: "Схема
+// <file>.wgrf открыта в другом окне".
+std::string OpenInAnotherWindowText(const std::string& schemeFile);
+
 // What opening a scheme file needs from the scheme file reader. A routine reports its own
 // errors and throws model::SilentAbort when no window could be made.
 struct SchemeFileServices {
@@ -79,6 +83,13 @@ public:
     void AddEditorWindow(TfrmEdMain* window);
     TfrmEdMain* ActiveEditorWindow() const;
     std::vector<TfrmEdMain*> EditorWindows() const;
+    // --- one window per scheme (SchemeWindows.cpp) -----------------------------------------------
+    // The window, other than `other`, that holds the scheme of the file `schemeFile`: its scheme
+    // file has the same folder and the same name without extension (in any ASCII letter case, as
+    // its tables are found); null when none does.
+    TfrmEdMain* WindowOfScheme(const std::string& schemeFile, const TfrmEdMain* other = nullptr) const;
+    // When a window holds the scheme of `schemeFile`, it becomes the active window: true.
+    bool ShowWindowOfScheme(const std::string& schemeFile);
 
     // --- modes ------------------------------------------------------------------------------
     void SetStandaloneMode();

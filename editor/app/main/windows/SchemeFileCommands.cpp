@@ -131,7 +131,19 @@ namespace {
 
 constexpr std::string_view kHeatSchemeEnding = "001";
 
+bool isHeatSchemeName(const std::string& name)
+{
+    return name.size() >= kHeatSchemeEnding.size() && name.ends_with(kHeatSchemeEnding);
+}
+
 } // namespace
+
+std::string TfrmEdMain::DosSchemeBase(const std::string& path)
+{
+    const std::string name = FileNameWithoutExt(path);
+    const std::string dir = GetFileDir(path);
+    return dir + (isHeatSchemeName(name) ? name.substr(0, name.find(kHeatSchemeEnding)) : name);
+}
 
 TfrmEdMain* TfrmEdMain::CreateFromDosFile(TfrmMain& main, const std::string& path, const model::ScreenMetrics& screen)
 {
@@ -142,8 +154,7 @@ TfrmEdMain* TfrmEdMain::CreateFromDosFile(TfrmMain& main, const std::string& pat
     window->frmPaint_->SetTrackBars(kNewSchemeExtents, 0, 0);
     window->frmPaint_->CreateEmptyShape(window->Host(), screen, colors);
     window->FileName = path;
-    const std::string name = FileNameWithoutExt(path);
-    const bool heatScheme = name.size() >= kHeatSchemeEnding.size() && name.ends_with(kHeatSchemeEnding);
+    const bool heatScheme = isHeatSchemeName(FileNameWithoutExt(path));
     window->LibraryName = heatScheme ? "heat.cml" : "default.cml";
     window->libraryRead_ = storage::ReadSymbolLibrary(window->LibraryName, window->library_);
     if (!window->libraryRead_)
@@ -159,7 +170,7 @@ TfrmEdMain* TfrmEdMain::CreateFromDosFile(TfrmMain& main, const std::string& pat
     }
     const std::string dir = GetFileDir(path);
     if (heatScheme)
-        window->FileName = dir + name.substr(0, name.find(kHeatSchemeEnding));
+        window->FileName = DosSchemeBase(path);
     window->SetCaption(ansiOf(dir + FileNameWithoutExt(window->FileName) + ".grf"));
     if (converted) {
         // A heat-network scheme's tables lie beside it under the name without "001"; their
@@ -264,6 +275,11 @@ void TfrmEdMain::CreateImportedRecords()
 
 bool TfrmEdMain::SaveScheme(const std::string& requestedPath)
 {
+    if (main_.WindowOfScheme(requestedPath, this) != nullptr) {
+        currentUiServices().showError("Сохранение схемы",
+                                      "Сохранение невозможно.\n" + OpenInAnotherWindowText(requestedPath));
+        return false;
+    }
     WaitCursorScope wait;
     syncSession();
     WindowSteps steps(*this);
@@ -274,6 +290,11 @@ bool TfrmEdMain::SaveScheme(const std::string& requestedPath)
 
 exchange::FragmentSaveOutcome TfrmEdMain::SaveFragment(const std::string& path)
 {
+    if (main_.WindowOfScheme(path, this) != nullptr) {
+        currentUiServices().showError("Сохранить фрагмент",
+                                      "Сохранение фрагмента невозможно.\n" + OpenInAnotherWindowText(path));
+        return exchange::FragmentSaveOutcome::Refused;
+    }
     syncSession();
     WindowSteps steps(*this);
     return session_->SaveFragment(path, steps);

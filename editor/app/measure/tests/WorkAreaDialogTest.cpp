@@ -1,9 +1,13 @@
 // The work area dialog: metres from world units, the content kept inside the bounds of a scheme
-// that has entities, only the order of the bounds in an empty one, the caption, the picture's
-// mapping, and the editor window taking the chosen bounds.
+// that has entities (what its visible layers draw, texts to where they reach), only the order of
+// the bounds in an empty one, the caption, the picture's mapping, and the editor window taking
+// the chosen bounds.
 #include "editor/app/measure/WorkAreaDialog.h"
 
 #include "editor/app/main/tests/AppTestSupport.h"
+#include "editor/model/document/TextParams.h"
+#include "editor/model/texts/Text.h"
+#include "platform/codepage/CodePage.h"
 
 #include <QAction>
 #include <QSlider>
@@ -45,6 +49,63 @@ TEST_F(WorkAreaDialogTest, ContentStaysInsideTheBounds)
         return true;
     }));
     EXPECT_EQ(dialog.Chosen(), (WorkAreaBounds{-70, 1000, -300, 30}));
+}
+
+// The content is what the scheme shows as it draws it: a line on a hidden layer, though the
+// farthest of all, does not count, and a text counts to where it reaches, not only to its anchor.
+TEST_F(WorkAreaDialogTest, TheContentIsWhatTheVisibleLayersDraw)
+{
+    TfrmEdMain* editor = addSchemeWindow(); // a district within x -70..60 m, y -30..40 m
+    DShape& shape = editor->Shape();
+    DEntityParams farParams = testing::polylineParams(kKindPolyline, {{-300000, 0}, {-250000, 0}}, 0x0000FF);
+    farParams.layer = 2; // "Геодезическая подоснова", which nothing else uses here
+    testing::addPolyline<DPolyline>(shape, farParams);
+    // "Котельная районная 1" 20 pixels high, anchored by its top left corner at the district's
+    // right edge: at 1:2000 on the test screen a pixel is half a metre, and 20 letters of 20
+    // pixels take between 5 and 20 pixels each, 50 to 200 m.
+    ASSERT_DOUBLE_EQ(shape.view().scale().PixelsPerUnitX, 0.002);
+    DTextParams look;
+    look.anchor = 0;
+    look.face = "Liberation Sans";
+    look.height = 20;
+    look.referenceScale = static_cast<float>(shape.view().scale().PixelsPerUnitX);
+    look.lines = {fromUtf8(CodePage::Ansi1251, "Котельная районная 1")};
+    DEntityParams textParams;
+    textParams.kind = kKindText;
+    textParams.layer = static_cast<uint8_t>(defaultLayerOfKind(kKindText));
+    textParams.EntityID = shape.generateId();
+    textParams.vertices = {{60000, 0}};
+    auto text = std::make_unique<DText>();
+    text->createTextFromParams(shape, textParams, look);
+    shape.addEntity(std::move(text));
+    shape.RebuildIndexes();
+    shape.UpdateVisible();
+    QAction* geoLayer = editor->menu("mnLayers")->findChild<QAction*>(QStringLiteral("mnLayer2"));
+    ASSERT_NE(geoLayer, nullptr);
+    geoLayer->trigger();
+    ASSERT_FALSE(shape.layer(2).visible());
+
+    WorkAreaBounds content{};
+    int32_t leftmost = 0;
+    int32_t rightmost = 0;
+    window->runDialog = [&](QDialog& d) {
+        auto& form = static_cast<TfrmShapeExtent&>(d);
+        content = form.Content;
+        form.scbrHorzMin()->setValue(0);
+        leftmost = form.scbrHorzMin()->value();
+        form.scbrHorzMax()->setValue(0);
+        rightmost = form.scbrHorzMax()->value();
+        return false;
+    };
+    editor->menuItem("mnShapeExtent")->trigger();
+    window->runDialog = nullptr;
+    EXPECT_EQ(content.left, -70) << "the hidden line is left out";
+    EXPECT_GE(content.right, 60 + 50) << "the text reaches past its anchor";
+    EXPECT_LE(content.right, 60 + 200);
+    EXPECT_EQ(content.top, -40);
+    EXPECT_EQ(content.bottom, 30) << "the text hangs 10 m below its anchor at y 0, within the district";
+    EXPECT_EQ(leftmost, -70) << "the left bound stops at the content";
+    EXPECT_EQ(rightmost, content.right) << "the right bound stops where the text ends";
 }
 
 TEST_F(WorkAreaDialogTest, EmptySchemeKeepsOnlyTheOrder)

@@ -1,10 +1,13 @@
 // Every card of the card table opens on its entity of the demo scheme: the card class follows
 // the entity's kind and subtype (or construction symbol), and the card opened shows that
-// entity's record (the consumer card too). Objects the demo lacks (booster and mixing stations, a regulator point, a
-// jumper node, a generalised consumer) get a record of their own.
+// entity's record (the consumer card too); its edits take their fields' widths, and a number
+// too wide for its field is refused naming the field by its label. Objects the demo lacks
+// (booster and mixing stations, a regulator point, a jumper node, a generalised consumer) get a
+// record of their own.
 #include "editor/cards/opening/CardOpening.h"
 #include "editor/cards/base/CardForm.h"
 #include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/dataaware/Field.h"
 #include "editor/cards/dataaware/TableDataSet.h"
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "editor/cards/testsupport/DemoScheme.h"
@@ -16,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -218,6 +222,73 @@ TEST_F(CardOpeningTest, EveryCardsEditsTakeExactlyTheirFieldsWidths)
                              "uch.COMMEN", "pot.ADRESS", "bui.NAIM"})
         EXPECT_EQ(walked.count(edit), 1u) << edit;
     EXPECT_GT(typedInto, 10);
+}
+
+// A number too wide for its field, typed into any numeric edit of any card, is refused with a
+// box that names the field by its display label, in its caption and its text, as every other
+// message of the cards does. A field whose range already refuses such a number is passed over
+// (the range message comes first).
+TEST_F(CardOpeningTest, EveryCardNamesATooWideNumbersFieldByItsLabel)
+{
+    model::DObject& source = demo_.object("pos", 0, "Котельная", {0, 0});
+    model::DObject& node = demo_.object("tk", 4, "ТК-1", {100000, 0});
+    model::DPipe& section = demo_.section(source, node);
+    std::vector<CardCase> cases = objectCardsUpToTheConsumer(source, node);
+    const CardCase others[] = {
+        {&demo_.place(section, 8, 0.3f), CardClass::ZAD},
+        {&demo_.place(section, 10, 0.5f), CardClass::DRE},
+        {&demo_.place(section, 11, 0.7f), CardClass::VOZ},
+        {&section, CardClass::PassUCH},
+        {&demo_.construction(false, 0, {{"NAIM", "Дом-1"}}), CardClass::BUI},
+        {&demo_.construction(true, 0, {{"NAIM", "ТК-1"}}), CardClass::ThermalCamera},
+        {&demo_.construction(true, 1, {{"NAIM", "СК-1"}}), CardClass::InspectionPit},
+        {&demo_.object("pot", 7, "Дом-1", {0, 100000}), CardClass::POT},
+        {nullptr, CardClass::OID},
+    };
+    cases.insert(cases.end(), std::begin(others), std::end(others));
+    std::set<std::string> typedInto; // "table.FIELD" of every number refused for its width
+    for (const CardCase& c : cases) {
+        ui_.clear();
+        const std::string title = openOfClass(c.entity, c.cardClass, [&](TfrmCard& card) {
+            for (DBEdit* edit : card.findChildren<DBEdit*>()) {
+                Field* field = edit->boundField();
+                const auto* table = field ? dynamic_cast<const TableDataSet*>(&field->dataSet()) : nullptr;
+                if (!field || !field->isNumeric() || !table || !table->table() || edit->isReadOnly() ||
+                    !edit->isEnabled())
+                    continue;
+                // One digit more than the field's whole width holds.
+                const int width = table->table()->field(table->table()->field_index(field->fieldName())).length;
+                const std::string digits(static_cast<size_t>(width) + 1, '9');
+                double number = 0;
+                for (size_t i = 0; i < digits.size(); ++i)
+                    number = number * 10 + 9;
+                if (field->hasRange() && (number < field->minValue() || number > field->maxValue()))
+                    continue;
+                const std::string name = table->tableName() + "." + field->fieldName();
+                SCOPED_TRACE(name);
+                const std::string before = field->asString();
+                ui_.clear();
+                testing::TypeAndEnter(edit, digits.c_str());
+                ASSERT_EQ(ui_.shown().size(), 1u);
+                const std::string label = field->displayLabel();
+                EXPECT_TRUE(field->hasOwnDisplayLabel()) << "labelled only by its name";
+                EXPECT_EQ(ui_.shown()[0].caption, label);
+                EXPECT_EQ(ui_.shown()[0].text, "Значение не помещается в поле '" + label + "'");
+                EXPECT_EQ(field->asString(), before) << "the refused number was not stored";
+                typedInto.insert(name);
+                // The box took the focus from the edit: give it back its field's value.
+                edit->clearFocus();
+                QApplication::processEvents();
+            }
+        });
+        SCOPED_TRACE(title);
+        EXPECT_FALSE(title.empty());
+    }
+    // The two the users met: the chamber's length and the mixing station's second group of pumps.
+    const std::string prefix = demo_.schemeName();
+    for (const std::string& field : {prefix + "k-k.H", prefix + "ctp.X2_KOL"})
+        EXPECT_EQ(typedInto.count(field), 1u) << field;
+    EXPECT_GT(typedInto.size(), 40u);
 }
 
 TEST_F(CardOpeningTest, AnEntityWithoutARecordOpensNoCard)

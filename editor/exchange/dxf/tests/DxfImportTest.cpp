@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -180,6 +181,29 @@ TEST_F(DxfImportTest, CircleSolidAndSkippedSections)
     EXPECT_EQ(solid->vertices().size(), 3u);
     // The pen would vanish on the white sheet: the model draws it with the substitute colour.
     EXPECT_EQ(solid->params().fillColour, 0xFFFFFFu) << "colour 7 is white";
+}
+
+// The new scheme's extents: what it draws widened by a tenth of its width on every side (measured
+// at the scheme's scale, where a pixel is half a metre), the vertical pair turned over as the
+// trackbars count it; a drawing that fills the 32-bit world gets that world.
+TEST_F(DxfImportTest, TheExtentsAreTheDrawingWidenedByATenthOfItsWidth)
+{
+    auto shape = read(
+        entities({"0 LINE", "10 0", "20 0", "11 100000", "21 50000", "0 CIRCLE", "10 20000", "20 10000", "40 5000"}));
+    ASSERT_NE(shape, nullptr);
+    const double pixel = 1.0 / shape->view().scale().PixelsPerUnitX;
+    ASSERT_DOUBLE_EQ(pixel, 500.0);
+    // By hand: x 0..100000, y 0..50000, a margin of 10000.
+    const DShapeExtents extents = shape->extents();
+    EXPECT_NEAR(extents.horizontalMin, -10000, 2 * pixel);
+    EXPECT_NEAR(extents.horizontalMax, 110000, 2 * pixel);
+    EXPECT_NEAR(extents.verticalMin, -60000, 2 * pixel);
+    EXPECT_NEAR(extents.verticalMax, 10000, 2 * pixel);
+
+    auto world = read(entities({"0 LINE", "10 -2000000000", "20 0", "11 2000000000", "21 1000"}));
+    ASSERT_NE(world, nullptr) << (ui_.shown().empty() ? "" : ui_.shown()[0].text);
+    EXPECT_EQ(world->extents().horizontalMin, INT32_MIN);
+    EXPECT_EQ(world->extents().horizontalMax, INT32_MAX);
 }
 
 TEST_F(DxfImportTest, DamagedFilesGiveTheLineAndNoScheme)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace tevra::model::testing {
 namespace {
 
@@ -202,6 +204,49 @@ TEST(History, RecordMadeWhileRecordingIsOffIsDisposedAtOnce)
     EXPECT_EQ(s.history.Count(), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"drop off"}));
     EXPECT_FALSE(IsHistoryReplaying());
+}
+
+// A record whose change records a change of its own, as a handler that sets a trackbar scrolls
+// and a scroll records itself.
+class SelfRecordingRecord : public THistoryRecord {
+public:
+    SelfRecordingRecord(THistoryList& history, std::vector<std::string>& log)
+        : THistoryRecord(HistoryKind::TrackBarMove), history_(history), log_(log)
+    {}
+    void apply(HistoryOwner&, bool undo) override
+    {
+        history_.Add(std::make_unique<LoggingRecord>(undo ? "undo's scroll" : "redo's scroll", log_));
+        if (fail)
+            throw std::runtime_error("the change failed");
+    }
+    bool fail = false;
+
+private:
+    THistoryList& history_;
+    std::vector<std::string>& log_;
+};
+
+TEST(History, ARecordsOwnChangeRecordsNothingAndTheSwitchComesBack)
+{
+    HistoryScheme s;
+    std::vector<std::string> log;
+    auto made = std::make_unique<SelfRecordingRecord>(s.history, log);
+    SelfRecordingRecord& record = *made;
+    s.history.Add(std::move(made));
+    s.history.Undo();
+    s.history.Redo();
+    EXPECT_EQ(s.history.Count(), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"drop undo's scroll", "drop redo's scroll"}));
+    EXPECT_TRUE(s.history.recordingEnabled());
+
+    record.fail = true;
+    EXPECT_THROW(s.history.Undo(), std::runtime_error);
+    EXPECT_TRUE(s.history.recordingEnabled()) << "on again after a change that failed";
+    record.fail = false;
+    s.history.setRecordingEnabled(false);
+    s.history.Redo();
+    EXPECT_FALSE(s.history.recordingEnabled()) << "a switch turned off stays off";
+    EXPECT_EQ(s.history.Count(), 1);
 }
 
 TEST(History, ColourChangeUndoRedo)
