@@ -8,6 +8,8 @@
 #include "editor/exchange/restext/ResTextFile.h"
 #include "editor/exchange/session/DatabaseCheck.h"
 #include "editor/model/texts/Text.h"
+#include "platform/dbf/testsupport/read_counting_storage.h"
+#include "tevra/dbf/record_scan.h"
 
 namespace tevra::exchange::testing {
 namespace {
@@ -247,6 +249,64 @@ TEST_F(DatabaseCheckTest, ACheckThatFailsIsReportedAsFailed)
     EXPECT_EQ(ui_.shown()[2].caption, "Проверка");
     EXPECT_TRUE(ui_.shown()[2].text.starts_with("Проверка баз данных не завершена: ")) << ui_.shown()[2].text;
     disk.room = SIZE_MAX;
+    s.reset();
+}
+
+// Each walk of the check reads its table a block of records at a time (RecordScan's 64 KiB), not a
+// field of each record per read: with nothing to mark, a table's reads are its blocks, however many
+// records it holds.
+TEST_F(DatabaseCheckTest, EachWalkReadsItsTableABlockOfRecordsAtATime)
+{
+    dbf::testing::ReadCountingStorage counter;
+    storage::TableCache cache(counter);
+    auto s = std::make_unique<TestScheme>(cache, programDir(), library_, in("a", "net.wgrf"));
+    s->createNew();
+    s->place(0, {-100000, 0}, "Котельная");
+    const model::DObject& chamber = s->place(4, {0, 0}, "ТК-1");
+    ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+    // More records of the chamber in its kind table and in the entity table: they belong to an
+    // entity of the scheme, so the check marks none of them.
+    constexpr int kMore = 1000;
+    const std::string id = std::to_string(chamber.entityId());
+    struct Walked {
+        const char* suffix;
+        std::vector<std::pair<const char*, std::string>> values;
+    };
+    const Walked walked[] = {{"tk", {{"EntityID", id}, {"ShapeID", std::to_string(s->shape->GetShapeID())}}},
+                             {"", {{"EntityID", id}, {"LNumber", std::to_string(model::kLayerObjects)}}}};
+    for (const Walked& w : walked) {
+        dbf::Table& table = s->table(w.suffix);
+        {
+            // Through a handle without the index, which is rebuilt once: upkeep on each append
+            // takes far longer.
+            dbf::OpenOptions withoutIndex;
+            withoutIndex.open_index = false;
+            auto more = dbf::Table::open(table.file_name(), withoutIndex);
+            ASSERT_TRUE(more);
+            dbf::Record record = more->blank_record();
+            for (const auto& [field, value] : w.values)
+                ASSERT_EQ(record.set_text(more->field_index(field), value), dbf::ErrorCode::Ok);
+            for (int i = 0; i < kMore; ++i)
+                ASSERT_EQ(more->append(record), dbf::ErrorCode::Ok);
+        }
+        ASSERT_EQ(table.reindex(), dbf::ErrorCode::Ok);
+    }
+
+    counter.reset();
+    CheckSchemeDatabase(*s->shape, s->session.Tables(), cache, s->session.GetSchemeDir(),
+                        library_.networkObjectCount());
+
+    for (const char* suffix : {"tk", "", "oid"}) {
+        dbf::Table& table = s->table(suffix);
+        const std::int64_t records = table.record_count();
+        const std::int64_t perBlock = dbf::RecordScan::kBlockBytes / table.structure().record_length;
+        const std::int64_t blocks = (records + perBlock - 1) / perBlock;
+        // Besides the blocks: the count read anew at the end of the records, and the pack of the
+        // common data (its records in one read).
+        EXPECT_LE(counter.reads(std::string("net") + suffix + ".dbf"), blocks + 3)
+            << records << " records of " << table.file_name();
+    }
+    EXPECT_EQ(s->table("tk").record_count(), kMore + 1);
     s.reset();
 }
 
