@@ -15,6 +15,7 @@
 #include "editor/model/objects/Construction.h"
 #include "editor/model/core/EntityTables.h"
 #include "tevra/dbf/table.h"
+#include "tools/testsupport/ThreadReads.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -230,6 +231,39 @@ TEST_F(CardHostTest, CommonDataOpensTheCommonDataCardOfAHeatNetworkScheme)
     EXPECT_FALSE(plain->menuItem("mnResText")->isVisible());
     const Shown none = whileModal([&] { plain->mnCommonDataClick(); });
     EXPECT_FALSE(none.shown);
+}
+
+// The common-data card's table is compared before and after the card by a visit of it each, which
+// reads it a block of records at a time however many records it holds.
+TEST_F(CardHostTest, TheCommonDataTableIsComparedReadingBlocksOfRecords)
+{
+    constexpr int kOthers = 1000;
+    dbf::Table* common = editor->Session().SchemeTable("oid");
+    ASSERT_NE(common, nullptr);
+    {
+        // The records through a handle without the index, which is rebuilt once: upkeep on each
+        // append takes far longer.
+        dbf::OpenOptions withoutIndex;
+        withoutIndex.open_index = false;
+        auto more = dbf::Table::open(common->file_name(), withoutIndex);
+        ASSERT_TRUE(more);
+        dbf::Record other = more->blank_record();
+        ASSERT_EQ(other.set_text(more->field_index("ShapeID"), "555"), dbf::ErrorCode::Ok);
+        for (int i = 0; i < kOthers; ++i)
+            ASSERT_EQ(more->append(other), dbf::ErrorCode::Ok);
+    }
+    ASSERT_EQ(common->reindex(), dbf::ErrorCode::Ok);
+
+    const std::int64_t before = tevra::testing::threadReadCalls();
+    const Shown shown = whileModal([&] { window->action("acDataCommon")->trigger(); });
+    const std::int64_t reads = tevra::testing::threadReadCalls() - before;
+
+    EXPECT_TRUE(shown.shown);
+    EXPECT_TRUE(shown.closed) << firstMessage();
+    EXPECT_EQ(editor->Changed, 0) << "nothing was edited";
+    // Two visits of the table and what the card reads itself: far fewer reads than records (a
+    // read per field of each record made hundreds of thousands).
+    EXPECT_LT(reads, kOthers);
 }
 
 // "Текст над графическими примитивами" on a scheme opened from its file shows the result-text
