@@ -6,7 +6,7 @@
 #include "editor/app/main/windows/EditorWindow.h"
 #include "editor/app/main/windows/MainWindow.h"
 #include "editor/common/ProgramDir.h"
-#include "editor/common/Settings.h"
+#include "editor/common/CommonState.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/polylines/FilledPolygon.h"
@@ -122,7 +122,6 @@ protected:
     void SetUp() override
     {
         SetProgramDir(dir.path());
-        ResetSettings();
         window = std::make_unique<TfrmMain>(dir.path() / "Tevraed.stg");
         window->resize(1000, 700);
         window->SetStandaloneMode();
@@ -160,6 +159,9 @@ protected:
         return editor;
     }
 
+    // The test's own settings, identifiers and pool, the defaults at its start, as a run has them.
+    CommonState common;
+    ProgramCommonState::Scope commonScope{common};
     tevra::testing::TempDir dir;
     ScriptedUiServices ui;
     ScopedUiServices uiScope{ui};
