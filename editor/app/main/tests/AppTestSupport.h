@@ -148,7 +148,8 @@ protected:
     TfrmEdMain* addSchemeWindow(bool withEntities = true)
     {
         window->show();
-        TfrmEdMain* editor = TfrmEdMain::CreateEmpty(*window, kNewSchemeExtents, testScreen());
+        TfrmEdMain* editor = TfrmEdMain::CreateEmpty(*window, kNewSchemeExtents, testScreen()).release();
+        editor->FormCreate();
         window->AddEditorWindow(editor);
         if (withEntities) {
             buildSmallScheme(editor->Shape());

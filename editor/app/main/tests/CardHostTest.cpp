@@ -225,7 +225,8 @@ TEST_F(CardHostTest, CommonDataOpensTheCommonDataCardOfAHeatNetworkScheme)
     EXPECT_TRUE(shown.closed) << firstMessage();
     EXPECT_TRUE(ui.shown().empty()) << firstMessage();
 
-    TfrmEdMain* plain = TfrmEdMain::CreateEmpty(*window, kNewSchemeExtents, testing::testScreen());
+    TfrmEdMain* plain = TfrmEdMain::CreateEmpty(*window, kNewSchemeExtents, testing::testScreen()).release();
+    plain->FormCreate();
     window->AddEditorWindow(plain);
     EXPECT_FALSE(plain->menuItem("mnCommonData")->isVisible());
     EXPECT_FALSE(plain->menuItem("mnResText")->isVisible());
