@@ -13,6 +13,7 @@
 #include "editor/app/measure/MeasureDialogs.h"
 #include "editor/app/measure/NameDialog.h"
 #include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/testsupport/BoundFieldName.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/objects/Object.h"
@@ -201,7 +202,7 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
         window->action("acCard")->trigger();
         const CardSeen card = cardOf(editor, at, [](QWidget& form) {
             for (cards::DBEdit* edit : form.findChildren<cards::DBEdit*>())
-                if (QString::fromStdString(edit->dataField()).compare(QStringLiteral("NAIM"), Qt::CaseInsensitive) == 0)
+                if (cards::testing::BoundFieldName(*edit) == "NAIM")
                     emit edit->clicked();
         });
         ASSERT_TRUE(card.shown) << name << (ui.shown().empty() ? "" : ": " + ui.shown().front().text);

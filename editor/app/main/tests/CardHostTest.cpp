@@ -11,6 +11,7 @@
 #include "editor/app/main/windows/WindowCardHost.h"
 #include "editor/app/measure/NameDialog.h"
 #include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/testsupport/BoundFieldName.h"
 #include "editor/cards/restext/ResTextDialog.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/core/EntityTables.h"
@@ -143,7 +144,7 @@ TEST_F(CardHostTest, TheCardsNameEditRenamesThroughTheRenameDialog)
         typed = name;
         return cardToolOn(*consumer, [](QWidget& card) {
             for (cards::DBEdit* edit : card.findChildren<cards::DBEdit*>())
-                if (edit->dataField() == "NAIM")
+                if (cards::testing::BoundFieldName(*edit) == "NAIM")
                     QTest::mouseClick(edit, Qt::LeftButton);
         });
     };
