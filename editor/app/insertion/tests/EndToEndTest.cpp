@@ -68,7 +68,7 @@ protected:
         const PixelPoint p = editor->Shape().WorldToScreen(at);
         editor->frmPaintPaintBoxMouseMove(0, p.x, p.y);
         editor->frmPaintPaintBoxMouseDown(kButtonLeft, kShiftLeftButton, p.x, p.y);
-        ASSERT_TRUE(testing::waitForDrawingPress(editor->Shape()));
+        ASSERT_TRUE(testing::waitForDrawingPress(*editor));
         editor->frmPaintPaintBoxMouseUp(kButtonLeft, 0, p.x, p.y);
     }
     // The select tool's click at a world point.

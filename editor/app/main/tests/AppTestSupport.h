@@ -22,11 +22,13 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace tevra::app::testing {
@@ -37,15 +39,26 @@ inline model::ScreenMetrics testScreen()
     return {1024, 768, 256.0, 192.0};
 }
 
+// The editor window's double-click timer, found among its objects: it runs while a drawing tool's
+// press waits for a second press.
+inline const QTimer& doubleClickTimer(const TfrmEdMain& editor)
+{
+    const auto* timer = editor.findChild<QTimer*>(QStringLiteral("doubleClickTimer"));
+    if (timer == nullptr)
+        throw std::logic_error("the editor window has no double-click timer");
+    return *timer;
+}
+
 // Runs the event loop while a drawing tool's press waits out half the double-click time (a
 // second press meanwhile would be a double click); false when it still waits after 5 s.
-inline bool waitForDrawingPress(const model::DShape& shape)
+inline bool waitForDrawingPress(const TfrmEdMain& editor)
 {
+    const QTimer& timer = doubleClickTimer(editor);
     QElapsedTimer clock;
     clock.start();
-    while (shape.tools().waitingForDoubleClick() && clock.elapsed() < 5000)
+    while (timer.isActive() && clock.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !shape.tools().waitingForDoubleClick();
+    return !timer.isActive();
 }
 
 inline QString testOutputPath(const QString& name)

@@ -291,7 +291,7 @@ private:
     std::unique_ptr<EditorHistoryOwner> historyOwner_;
     std::unique_ptr<model::THistoryList> history_;
     std::unique_ptr<TShiftImage> shiftImage_;
-    QtDoubleClickTimer doubleClickTimer_;
+    QtDoubleClickTimer doubleClickTimer_{this};
     std::vector<QMenu*> menus_;
     std::map<std::string, QAction*> items_;
     std::map<std::string, QMenu*> menuByName_;
