@@ -90,12 +90,19 @@ TEST_P(OrderedScanOrders, VisitsWhatAWalkVisitsReadingBlocksOfRecords)
 {
     MemoryStorage memory;
     make_table(memory, kRecords);
+    std::vector<Record> expected;
+    {
+        auto walker = open_table(memory);
+        ASSERT_TRUE(walker);
+        ASSERT_EQ(walker->select_tag(GetParam()), ErrorCode::Ok);
+        expected = walked(*walker);
+    }
+    ASSERT_FALSE(expected.empty());
+    // A table of its own, which has kept no node of the index yet.
     tevra::dbf::testing::ReadCountingStorage counter(memory);
     auto table = open_table(counter);
     ASSERT_TRUE(table);
     ASSERT_EQ(table->select_tag(GetParam()), ErrorCode::Ok);
-    const std::vector<Record> expected = walked(*table);
-    ASSERT_FALSE(expected.empty());
     ASSERT_EQ(table->go(7), ErrorCode::Ok);
 
     counter.reset();
@@ -111,8 +118,9 @@ TEST_P(OrderedScanOrders, VisitsWhatAWalkVisitsReadingBlocksOfRecords)
     EXPECT_EQ(table->record_number(), 7) << "a visit leaves the table's position";
     // Two blocks of records; the header's count read anew at their end takes 4 bytes.
     EXPECT_EQ(counter.reads(".dbf", kRecordLength), 2);
-    // The tag's nodes and its change stamp, far fewer than one read per record.
-    EXPECT_LT(counter.reads(".cdx"), kRecords / 20);
+    // The index: its change stamp before and after the walk, the tag's header and its pages read a
+    // block at a time (a page per read took over a hundred reads).
+    EXPECT_LE(counter.reads(".cdx"), 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(TagsAndRecordOrder, OrderedScanOrders, ::testing::Values("", "NAIM", "DOWN", "BIG"));
