@@ -194,6 +194,7 @@ TEST_F(DialogsTest, TheSchemeListIsReadABlockOfRecordsAtATime)
         codes.push_back(entry.code);
     EXPECT_EQ(codes, live);
     // The blocks, the header and field descriptors read at the open, and the count read anew.
+    EXPECT_GE(reads, blocks);
     EXPECT_LE(reads, blocks + 6) << blocks << " blocks";
 }
 

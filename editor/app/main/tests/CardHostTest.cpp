@@ -16,6 +16,7 @@
 #include "editor/model/objects/Construction.h"
 #include "editor/model/core/EntityTables.h"
 #include "tevra/dbf/table.h"
+#include "tevra/dbf/record_scan.h"
 #include "tools/testsupport/ThreadReads.h"
 
 #include <QMenu>
@@ -256,6 +257,9 @@ TEST_F(CardHostTest, TheCommonDataTableIsComparedReadingBlocksOfRecords)
     }
     ASSERT_EQ(common->reindex(), dbf::ErrorCode::Ok);
 
+    const std::int64_t perBlock = dbf::RecordScan::kBlockBytes / common->structure().record_length;
+    const std::int64_t blocks = (common->record_count() + perBlock - 1) / perBlock;
+
     const std::int64_t before = tevra::testing::threadReadCalls();
     const Shown shown = whileModal([&] { window->action("acDataCommon")->trigger(); });
     const std::int64_t reads = tevra::testing::threadReadCalls() - before;
@@ -264,7 +268,8 @@ TEST_F(CardHostTest, TheCommonDataTableIsComparedReadingBlocksOfRecords)
     EXPECT_TRUE(shown.closed) << firstMessage();
     EXPECT_EQ(editor->Changed, 0) << "nothing was edited";
     // Two visits of the table and what the card reads itself: far fewer reads than records (a
-    // read per field of each record made hundreds of thousands).
+    // read per field of each record made tens of thousands).
+    EXPECT_GE(reads, 2 * blocks);
     EXPECT_LT(reads, kOthers);
 }
 

@@ -365,6 +365,7 @@ TEST_F(DataSetTest, AWalkForwardReadsABlockOfRecordsAtATime)
         // Besides the blocks, about ten reads of the record count (at the moves to the first record
         // and back from the end) and of the first record; in tag order also the tag's nodes, read
         // once each.
+        EXPECT_GE(reads, blocks);
         EXPECT_LE(reads, *tag ? blocks + kMore / 20 : blocks + 12) << blocks << " blocks";
     }
 }

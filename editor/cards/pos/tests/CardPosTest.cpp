@@ -347,6 +347,7 @@ TEST_F(PosCardTest, TheMainSourceCheckReadsTheTableABlockOfRecordsAtATime)
     EXPECT_TRUE(card->CheckCardRecord());
     const std::int64_t reads = tevra::testing::threadReadCalls() - before;
 
+    EXPECT_GE(reads, blocks);
     EXPECT_LE(reads, blocks + 4) << table.record_count() << " records";
     EXPECT_EQ(table.record_number(), position) << "the card's table stays on its record";
 }

@@ -166,6 +166,7 @@ TEST_F(TableRecordsTest, CopyTableRecordsReadsTheSourceABlockOfRecordsAtATime)
         ASSERT_TRUE(CopyTableRecords(path("src"), path("dst"), byTag, counter));
         // Besides the blocks: the header read at the open, and the record count read anew at the
         // lock and at the end of the records.
+        EXPECT_GE(counter.reads("src.dbf"), blocks);
         EXPECT_LE(counter.reads("src.dbf"), blocks + 6);
         // The tag is walked once, its nodes read once each: far fewer reads than records.
         EXPECT_LT(counter.reads("src.cdx"), kRecords / 20);

@@ -259,55 +259,58 @@ TEST_F(DatabaseCheckTest, EachWalkReadsItsTableABlockOfRecordsAtATime)
 {
     dbf::testing::ReadCountingStorage counter;
     storage::TableCache cache(counter);
-    auto s = std::make_unique<TestScheme>(cache, programDir(), library_, in("a", "net.wgrf"));
-    s->createNew();
-    s->place(0, {-100000, 0}, "Котельная");
-    const model::DObject& chamber = s->place(4, {0, 0}, "ТК-1");
-    ASSERT_EQ(s->session.SaveScheme(in("a", "net.wgrf"), s->window), SaveOutcome::Saved);
+    std::string chamberId, shapeId;
+    {
+        TestScheme made(cache, programDir(), library_, in("a", "net.wgrf"));
+        made.createNew();
+        made.place(0, {-100000, 0}, "Котельная");
+        chamberId = std::to_string(made.place(4, {0, 0}, "ТК-1").entityId());
+        shapeId = std::to_string(made.shape->GetShapeID());
+        ASSERT_EQ(made.session.SaveScheme(in("a", "net.wgrf"), made.window), SaveOutcome::Saved);
+    }
     // More records of the chamber in its kind table and in the entity table: they belong to an
-    // entity of the scheme, so the check marks none of them.
+    // entity of the scheme, so the check marks none of them. The records go in first and the
+    // index is rebuilt once: upkeep on each append takes far longer.
     constexpr int kMore = 1000;
-    const std::string id = std::to_string(chamber.entityId());
     struct Walked {
         const char* suffix;
         std::vector<std::pair<const char*, std::string>> values;
     };
-    const Walked walked[] = {{"tk", {{"EntityID", id}, {"ShapeID", std::to_string(s->shape->GetShapeID())}}},
-                             {"", {{"EntityID", id}, {"LNumber", std::to_string(model::kLayerObjects)}}}};
+    const Walked walked[] = {{"tk", {{"EntityID", chamberId}, {"ShapeID", shapeId}}},
+                             {"", {{"EntityID", chamberId}, {"LNumber", std::to_string(model::kLayerObjects)}}}};
     for (const Walked& w : walked) {
-        dbf::Table& table = s->table(w.suffix);
-        {
-            // Through a handle without the index, which is rebuilt once: upkeep on each append
-            // takes far longer.
-            dbf::OpenOptions withoutIndex;
-            withoutIndex.open_index = false;
-            auto more = dbf::Table::open(table.file_name(), withoutIndex);
-            ASSERT_TRUE(more);
-            dbf::Record record = more->blank_record();
-            for (const auto& [field, value] : w.values)
-                ASSERT_EQ(record.set_text(more->field_index(field), value), dbf::ErrorCode::Ok);
-            for (int i = 0; i < kMore; ++i)
-                ASSERT_EQ(more->append(record), dbf::ErrorCode::Ok);
-        }
-        ASSERT_EQ(table.reindex(), dbf::ErrorCode::Ok);
+        dbf::OpenOptions withoutIndex;
+        withoutIndex.open_index = false;
+        auto table = dbf::Table::open(in("a", std::string("net") + w.suffix), withoutIndex);
+        ASSERT_TRUE(table);
+        dbf::Record record = table->blank_record();
+        for (const auto& [field, value] : w.values)
+            ASSERT_EQ(record.set_text(table->field_index(field), value), dbf::ErrorCode::Ok);
+        for (int i = 0; i < kMore; ++i)
+            ASSERT_EQ(table->append(record), dbf::ErrorCode::Ok);
+        ASSERT_EQ(table->open_index(), dbf::ErrorCode::Ok);
+        ASSERT_EQ(table->reindex(), dbf::ErrorCode::Ok);
     }
+    // The scheme opened again: every table of the check opened through the counting storage.
+    TestScheme s(cache, programDir(), library_, in("a", "net.wgrf"));
+    s.open();
 
     counter.reset();
-    CheckSchemeDatabase(*s->shape, s->session.Tables(), cache, s->session.GetSchemeDir(),
-                        library_.networkObjectCount());
+    CheckSchemeDatabase(*s.shape, s.session.Tables(), cache, s.session.GetSchemeDir(), library_.networkObjectCount());
 
-    for (const char* suffix : {"tk", "", "oid"}) {
-        dbf::Table& table = s->table(suffix);
+    // Besides the blocks: the record count read anew at the end of the records, and for the common
+    // data the pack, which reads the table again to write it anew.
+    const std::pair<const char*, int> besides[] = {{"tk", 3}, {"", 3}, {"oid", 8}};
+    for (const auto& [suffix, extra] : besides) {
+        dbf::Table& table = s.table(suffix);
         const std::int64_t records = table.record_count();
         const std::int64_t perBlock = dbf::RecordScan::kBlockBytes / table.structure().record_length;
         const std::int64_t blocks = (records + perBlock - 1) / perBlock;
-        // Besides the blocks: the count read anew at the end of the records, and the pack of the
-        // common data (its records in one read).
-        EXPECT_LE(counter.reads(std::string("net") + suffix + ".dbf"), blocks + 3)
-            << records << " records of " << table.file_name();
+        const int reads = counter.reads(std::string("net") + suffix + ".dbf");
+        EXPECT_GE(reads, blocks) << table.file_name();
+        EXPECT_LE(reads, blocks + extra) << records << " records of " << table.file_name();
     }
-    EXPECT_EQ(s->table("tk").record_count(), kMore + 1);
-    s.reset();
+    EXPECT_EQ(s.table("tk").record_count(), kMore + 1);
 }
 
 } // namespace
