@@ -303,8 +303,9 @@ TEST(CatalogueLookup, TakesTheFirstMatchInTheCataloguesOrderReadingBlocksOfRecor
         EXPECT_EQ(FindCatalogueValue(*catalogue, c.diameter, "DIAM_DRE"), c.found);
         // The blocks and the count read anew at their end; in tag order also the tag's nodes.
         EXPECT_LE(counter.reads(".dbf"), blocks + 2);
-        if (*c.found == '\0')
+        if (*c.found == '\0') {
             EXPECT_GE(counter.reads(".dbf"), blocks) << "a lookup that finds nothing reads every block";
+        }
         EXPECT_LT(counter.reads(), kRecords / 20);
     }
 }
