@@ -91,20 +91,9 @@ int64_t IdGenerator::Generate()
     return plainId(*lastMillisecond_);
 }
 
-void IdGenerator::Reset()
-{
-    lastMillisecond_.reset();
-    repeat_ = -1;
-}
-
 int64_t GenerateID()
 {
     return ProgramCommonState::Current().ids.Generate();
-}
-
-void ResetIdGenerator()
-{
-    ProgramCommonState::Current().ids.Reset();
 }
 
 } // namespace tevra

@@ -39,8 +39,6 @@ public:
     explicit IdGenerator(IdClock clock = {}) : clock_(std::move(clock)) {}
 
     int64_t Generate();
-    // Forgets the identifiers issued so far.
-    void Reset();
 
 private:
     ClockReading Read() const;
@@ -52,8 +50,6 @@ private:
 
 // The program's generator (CommonState.h): a new identifier.
 int64_t GenerateID();
-// Forgets the identifiers the program's generator issued so far (start-up).
-void ResetIdGenerator();
 
 // The local time now.
 ClockReading readLocalClock();

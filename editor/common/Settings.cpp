@@ -66,11 +66,6 @@ void LoadSettings(const std::filesystem::path& programDir)
     settings() = EditorSettings::Read(programDir);
 }
 
-void ResetSettings()
-{
-    settings() = EditorSettings();
-}
-
 std::string GetTevraDir()
 {
     return settings().tevraDir;

@@ -50,8 +50,6 @@ struct EditorSettings {
 
 // Reads the settings file of `programDir` into the program's settings.
 void LoadSettings(const std::filesystem::path& programDir);
-// Back to the defaults, with the complex directory cleared.
-void ResetSettings();
 
 std::string GetTevraDir();
 void SetTevraDir(const std::string& dir);

@@ -27,9 +27,4 @@ void PoolString(std::string& text, std::string& result)
     ProgramCommonState::Current().strings.Pool(text, result);
 }
 
-void ClearStringPool()
-{
-    ProgramCommonState::Current().strings.Clear();
-}
-
 } // namespace tevra

@@ -13,7 +13,6 @@ class StringPool {
 public:
     // See PoolString.
     void Pool(std::string& text, std::string& result);
-    void Clear() { texts_.clear(); }
 
 private:
     std::vector<std::string> texts_; // sorted, for binary search
@@ -25,8 +24,5 @@ private:
 // emptied and `result` becomes the pooled copy; otherwise `result` becomes
 // `text` in upper case, which is added to the pool.
 void PoolString(std::string& text, std::string& result);
-
-// Empties the program's pool (start-up and shut-down).
-void ClearStringPool();
 
 } // namespace tevra

@@ -7,7 +7,9 @@ Writes a table of 20 000 records x 30 fields (the layout of the engine's own
 benchmark: two 20-byte and one 10-byte character fields, a status and 26
 numbers) with dbfutil, then, N times in turn on the same file:
   - the engine's dump (BM_DumpRecords of build/bench/dbf_benchmark: every
-    record in natural order, every field copied out as raw bytes), and
+    record in natural order read a block of records at a time through
+    RecordScan, the path every visit of a whole table takes, every field
+    copied out as raw bytes), and
   - python3-dbfread iterating the same file with raw=True (every field as
     raw bytes, the same work) and with its default decoding.
 Prints the medians and the median of the paired ratios engine / dbfread; the

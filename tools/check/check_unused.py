@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Finds names declared in our headers that nothing refers to.
 
-    check_unused.py <source root> [--allowed <file>] [--test-only-allowed <file>]
+    check_unused.py <source root> [--allowed <file>] [--test-only-allowed <file>] [--test-only-ceiling <file>]
 
 A name declared in a header (a function, a data member or variable, a class, struct, union or
 enum, an enumerator, a type alias) is used when it occurs, as a whole word, anywhere in the tree's
@@ -24,7 +24,9 @@ test-only-allowed.txt beside this script (or the --test-only-allowed file), in t
 the reason saying what the name is: "<name> -- hook: <reason>" for a test hook (a state probe or an
 injection point), "<name> -- api: <reason>" for a library's interface by design, "<name> --
 unwired: <reason>" for behaviour the program is to have that no product code calls yet; a listed
-name that the product uses, or that is no longer declared, is named so that it goes.
+name that the product uses, or that is no longer declared, is named so that it goes. The list only
+shrinks: test-only-ceiling.txt (or the --test-only-ceiling file) holds the most names it may have,
+and the check fails when the list holds more, or fewer (the ceiling then comes down to its count).
 
 A function's own body does not use it: a name used only by itself (a recursion) or by its own
 overloads (one handing on to another) is as unused as one nothing names.
@@ -372,6 +374,44 @@ def read_allowed(path, kinds=None):
     return allowed, faults
 
 
+def read_ceiling(path):
+    """The number test-only-allowed.txt may hold at most, from its ceiling file (the first line that
+    is not a comment); None without the file."""
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            text = line.strip()
+            if text and not text.startswith("#"):
+                return int(text)
+    return None
+
+
+def listed_lines(path):
+    """The lines of an allow-list that are not comments or blank, well-formed or not."""
+    if not os.path.exists(path):
+        return 0
+    with open(path, encoding="utf-8") as f:
+        return sum(1 for line in f if line.strip() and not line.strip().startswith("#"))
+
+
+def ceiling_problems(list_path, ceiling_path):
+    """The test-only list may hold no more names than its ceiling says, and the ceiling comes down
+    with the list, so that the list never grows back."""
+    ceiling = read_ceiling(ceiling_path)
+    if ceiling is None:
+        return []
+    count = listed_lines(list_path)
+    list_name, ceiling_name = os.path.basename(list_path), os.path.basename(ceiling_path)
+    if count > ceiling:
+        return [f"{list_name} holds {count} names, more than the {ceiling} of {ceiling_name}: the list only "
+                "shrinks (a name only tests use goes, or the product comes to use it)"]
+    if count < ceiling:
+        return [f"{list_name} holds {count} names, fewer than the {ceiling} of {ceiling_name}: lower it to "
+                f"{count}, so that the list cannot grow back"]
+    return []
+
+
 def unused_names(root):
     """({name: [headers declaring it]} of every header name nothing uses, and the same of every
     name a product header declares that only tests use)."""
@@ -421,7 +461,8 @@ def main(argv):
     args = list(argv[1:])
     here = os.path.dirname(os.path.abspath(__file__))
     lists = {"--allowed": os.path.join(here, "unused-allowed.txt"),
-             "--test-only-allowed": os.path.join(here, "test-only-allowed.txt")}
+             "--test-only-allowed": os.path.join(here, "test-only-allowed.txt"),
+             "--test-only-ceiling": os.path.join(here, "test-only-ceiling.txt")}
     for option in lists:
         if option in args:
             at = args.index(option)
@@ -434,7 +475,7 @@ def main(argv):
     allowed, faults = read_allowed(lists["--allowed"])
     test_only_allowed, test_only_faults = read_allowed(lists["--test-only-allowed"], TEST_ONLY_KINDS)
     unused, test_only = unused_names(root)
-    problems = faults + test_only_faults
+    problems = faults + test_only_faults + ceiling_problems(lists["--test-only-allowed"], lists["--test-only-ceiling"])
     for name in sorted(unused):
         if name not in allowed:
             problems.append(f"unused: {name} (declared in {', '.join(unused[name])})")

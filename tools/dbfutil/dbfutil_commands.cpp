@@ -2,7 +2,7 @@
 // test's batch driver runs the very same commands many times in one process.
 #include "tools/dbfutil/dbfutil_commands.h"
 
-#include "tevra/dbf/record_scan.h"
+#include "tevra/dbf/ordered_scan.h"
 #include "tevra/dbf/table.h"
 #include "platform/bytes/AsciiCase.h"
 
@@ -130,26 +130,37 @@ int append_lines(Table& table, std::istream& lines)
     return 0;
 }
 
-void print_record(const Record& record, int field_count)
+// A record as a line: its number, "|*" or "| " for its deletion mark, then each field's bytes after
+// a '|'. The line is made in `line` (the caller's, reused from record to record) and handed to the
+// output in one write: a dump of many records spent most of its time putting each field through
+// the stream on its own.
+void print_record(const Record& record, int field_count, std::string& line)
 {
-    std::cout << record.record_number() << (record.deleted() ? "|*" : "| ");
-    for (int i = 0; i < field_count; ++i)
-        std::cout << '|' << record.field(i);
-    std::cout << '\n';
+    line.assign(std::to_string(record.record_number()));
+    line += record.deleted() ? "|*" : "| ";
+    for (int i = 0; i < field_count; ++i) {
+        line += '|';
+        line += record.field(i);
+    }
+    line += '\n';
+    std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 void print_current_record(Table& table)
 {
+    std::string line;
     if (auto record = table.read_record())
-        print_record(*record, table.field_count());
+        print_record(*record, table.field_count(), line);
 }
 
-// Every record in record order, a block of records per read.
-int dump_in_record_order(Table& table)
+// Every record in the table's order (the selected tag's, else record order), a block of records
+// per read.
+int dump_in_order(Table& table)
 {
-    RecordScan scan(table);
+    OrderedScan scan(table);
+    std::string line;
     for (; scan.record(); scan.next())
-        print_record(*scan.record(), table.field_count());
+        print_record(*scan.record(), table.field_count(), line);
     return scan.failed() ? fail(ErrorCode::ReadFailed, "dump") : 0;
 }
 
@@ -286,13 +297,9 @@ int run_dbfutil_command(const std::string& command, const std::string& name, std
         return 0;
     }
     if (command == "dump") {
-        if (args.empty())
-            return dump_in_record_order(*table);
-        if ((code = table->select_tag(args[0])) != ErrorCode::Ok)
+        if (!args.empty() && (code = table->select_tag(args[0])) != ErrorCode::Ok)
             return fail(code, "tag " + args[0]);
-        for (code = table->top(); code == ErrorCode::Ok && !table->eof(); code = table->skip())
-            print_current_record(*table);
-        return code == ErrorCode::Ok ? 0 : fail(code, "dump");
+        return dump_in_order(*table);
     }
     if (command == "seek") {
         if (args.size() != 2)

@@ -1,5 +1,6 @@
 // demoreport PREFIX: reads the calculated tables PREFIX + "oid.dbf",
-// "pos.dbf", "pot.dbf" and "uch.dbf" and prints, in UTF-8, the results an
+// "pos.dbf", "pot.dbf" and "uch.dbf" (their suffixes from the one list of
+// the calculation tables), each a block of records per read, and prints, in UTF-8, the results an
 // engineer looks at first: the error code of the run, each source's heads
 // and flow, the consumer with the lowest available head, and the pipe with
 // the largest water speed. A field that still holds the engine's
@@ -7,7 +8,9 @@
 // Exit status 0, or 1 when a table cannot be read.
 #include "platform/bytes/NumberText.h"
 #include "platform/codepage/CodePage.h"
+#include "tevra/dbf/calculation_tables.h"
 #include "tevra/dbf/not_calculated.h"
+#include "tevra/dbf/record_scan.h"
 #include "tevra/dbf/table.h"
 #include "platform/process/FileSizeSignal.h"
 #include "platform/process/StandardOutput.h"
@@ -17,30 +20,32 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
+using tevra::dbf::Record;
 using tevra::dbf::Table;
 
 namespace {
 
 // A field's value, or nothing when the field is missing, not calculated, blank or too wide.
-std::optional<double> number(Table& table, const char* name)
+std::optional<double> number(const Record& record, const char* name)
 {
-    const int i = table.field_index(name);
+    const int i = record.structure().find(name);
     if (i < 0)
         return std::nullopt;
-    const std::string text = table.field_text(i);
-    if (text.find_first_not_of(' ') == std::string::npos || tevra::dbf::is_not_calculated_mark(text) ||
-        text.find('*') != std::string::npos)
+    const std::string_view text = record.field(i);
+    if (text.find_first_not_of(' ') == std::string_view::npos || tevra::dbf::is_not_calculated_mark(text) ||
+        text.find('*') != std::string_view::npos)
         return std::nullopt;
-    return table.field_number(i);
+    return record.number(i);
 }
 
-std::string name(Table& table, const char* field)
+std::string name(const Record& record, const char* field)
 {
-    const int i = table.field_index(field);
+    const int i = record.structure().find(field);
     if (i < 0)
         return "?";
-    std::string text = tevra::toUtf8(tevra::CodePage::Oem866, table.field_text(i));
+    std::string text = tevra::toUtf8(tevra::CodePage::Oem866, std::string(record.field(i)));
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text;
@@ -53,29 +58,30 @@ std::string shown(const std::optional<double>& value, const char* unit, int deci
     return tevra::formatNumber(*value, tevra::NumberFormat::Fixed, decimals) + " " + unit;
 }
 
-std::unique_ptr<Table> openTable(const std::string& prefix, const char* suffix)
+// The calculated table of that suffix (one of the calculation tables' list) of the set.
+std::unique_ptr<Table> openTable(const std::string& prefix, std::string_view suffix)
 {
     tevra::dbf::OpenOptions options;
     options.read_only = true;
     options.open_index = false;
-    auto table = Table::open(prefix + suffix, options);
+    const std::string path = prefix + std::string(suffix) + ".dbf";
+    auto table = Table::open(path, options);
     if (!table)
-        std::cerr << "demoreport: cannot read " << prefix << suffix << "\n";
+        std::cerr << "demoreport: cannot read " << path << "\n";
     return table;
 }
 
-// Calls `visit` on every live record.
+// Calls `visit` on every live record, in record order, a block of records per read.
 template <typename Visit>
 void forLiveRecords(Table& table, Visit visit)
 {
-    using tevra::dbf::ErrorCode;
-    ErrorCode moved = table.top();
-    for (; moved == ErrorCode::Ok && !table.eof(); moved = table.skip())
-        if (!table.deleted())
-            visit();
+    tevra::dbf::RecordScan scan(table);
+    for (; scan.record(); scan.next())
+        if (!scan.record()->deleted())
+            visit(*scan.record());
     // A report of part of the records would pass for the whole table.
-    if (moved != ErrorCode::Ok) {
-        std::cerr << table.file_name() << ": " << tevra::dbf::error_text(moved) << "\n";
+    if (scan.failed()) {
+        std::cerr << table.file_name() << ": " << tevra::dbf::error_text(tevra::dbf::ErrorCode::ReadFailed) << "\n";
         std::exit(1);
     }
 }
@@ -103,9 +109,9 @@ const char* errorMeaning(long code)
 void reportErrorCode(Table& oid)
 {
     std::optional<double> code;
-    forLiveRecords(oid, [&] {
+    forLiveRecords(oid, [&](const Record& record) {
         if (!code)
-            code = number(oid, "O_ARTSET");
+            code = number(record, "O_ARTSET");
     });
     if (code)
         std::cout << "Error code O_ARTSET: " << static_cast<long>(*code) << " ("
@@ -116,27 +122,27 @@ void reportErrorCode(Table& oid)
 
 // A network's water is never at 0 °C or below: such a temperature means the
 // thermal stage gave no value.
-std::optional<double> waterTemperature(Table& table, const char* name)
+std::optional<double> waterTemperature(const Record& record, const char* name)
 {
-    const auto t = number(table, name);
+    const auto t = number(record, name);
     return t && *t > 0 ? t : std::nullopt;
 }
 
 // The heat output needs the temperatures.
-std::optional<double> heatOutput(Table& pos)
+std::optional<double> heatOutput(const Record& source)
 {
-    return waterTemperature(pos, "TEMP_F") ? number(pos, "TEPL_MOCSN") : std::nullopt;
+    return waterTemperature(source, "TEMP_F") ? number(source, "TEPL_MOCSN") : std::nullopt;
 }
 
 void reportSources(Table& pos)
 {
-    forLiveRecords(pos, [&] {
-        std::cout << "Source " << name(pos, "NAIM") << ": supply head " << shown(number(pos, "PRESS_F"), "m")
-                  << ", return head " << shown(number(pos, "PRESS_B"), "m") << ", flow "
-                  << shown(number(pos, "SUM_RASH"), "t/h") << ", supply temperature "
-                  << shown(waterTemperature(pos, "TEMP_F"), "C", 1) << ", return temperature "
-                  << shown(waterTemperature(pos, "TEMP_B"), "C", 1) << ", heat output "
-                  << shown(heatOutput(pos), "Gcal/h", 3) << "\n";
+    forLiveRecords(pos, [&](const Record& source) {
+        std::cout << "Source " << name(source, "NAIM") << ": supply head " << shown(number(source, "PRESS_F"), "m")
+                  << ", return head " << shown(number(source, "PRESS_B"), "m") << ", flow "
+                  << shown(number(source, "SUM_RASH"), "t/h") << ", supply temperature "
+                  << shown(waterTemperature(source, "TEMP_F"), "C", 1) << ", return temperature "
+                  << shown(waterTemperature(source, "TEMP_B"), "C", 1) << ", heat output "
+                  << shown(heatOutput(source), "Gcal/h", 3) << "\n";
     });
 }
 
@@ -145,15 +151,15 @@ void reportLowestConsumer(Table& pot)
     std::string lowest;
     std::optional<double> lowestHead;
     int consumers = 0, calculated = 0;
-    forLiveRecords(pot, [&] {
+    forLiveRecords(pot, [&](const Record& consumer) {
         ++consumers;
-        const auto supply = number(pot, "PRESS_F"), ret = number(pot, "PRESS_B");
+        const auto supply = number(consumer, "PRESS_F"), ret = number(consumer, "PRESS_B");
         if (!supply || !ret)
             return;
         ++calculated;
         if (!lowestHead || *supply - *ret < *lowestHead) {
             lowestHead = *supply - *ret;
-            lowest = name(pot, "NAIM");
+            lowest = name(consumer, "NAIM");
         }
     });
     if (lowestHead)
@@ -168,16 +174,16 @@ void reportFastestPipe(Table& uch)
     std::string fastest;
     std::optional<double> speed;
     int pipes = 0;
-    forLiveRecords(uch, [&] {
+    forLiveRecords(uch, [&](const Record& section) {
         for (const char* field : {"F_SKOR", "B_SKOR"}) {
-            const auto v = number(uch, field);
+            const auto v = number(section, field);
             if (!v)
                 continue;
             ++pipes;
             if (!speed || *v > *speed) {
                 speed = *v;
-                fastest =
-                    name(uch, "NAIM1") + " - " + name(uch, "NAIM2") + (field[0] == 'F' ? " (supply)" : " (return)");
+                fastest = name(section, "NAIM1") + " - " + name(section, "NAIM2") +
+                          (field[0] == 'F' ? " (supply)" : " (return)");
             }
         }
     });
@@ -196,10 +202,11 @@ int report(int argc, char** argv)
         return 2;
     }
     const std::string prefix = argv[1];
-    auto oid = openTable(prefix, "oid.dbf");
-    auto pos = openTable(prefix, "pos.dbf");
-    auto pot = openTable(prefix, "pot.dbf");
-    auto uch = openTable(prefix, "uch.dbf");
+    using tevra::dbf::CalculationTableSuffix;
+    auto oid = openTable(prefix, CalculationTableSuffix("oid"));
+    auto pos = openTable(prefix, CalculationTableSuffix("pos"));
+    auto pot = openTable(prefix, CalculationTableSuffix("pot"));
+    auto uch = openTable(prefix, CalculationTableSuffix("uch"));
     if (!oid || !pos || !pot || !uch)
         return 1;
     reportErrorCode(*oid);

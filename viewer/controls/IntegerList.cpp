@@ -26,30 +26,6 @@ std::int32_t TIntegerList::At(std::size_t index) const
     return values_[index];
 }
 
-void TIntegerList::SetMin(std::int32_t value)
-{
-    for (std::int32_t v : values_) {
-        if (v < value) {
-            throw EOutOfRange("Unable to set new minimum value.\rList constains values below " + std::to_string(value));
-        }
-    }
-    min_ = value;
-    if (max_ < min_)
-        max_ = min_;
-}
-
-void TIntegerList::SetMax(std::int32_t value)
-{
-    for (std::int32_t v : values_) {
-        if (v > value) {
-            throw EOutOfRange("Unable to set new maximum value.\rList contains value above " + std::to_string(value));
-        }
-    }
-    max_ = value;
-    if (min_ > max_)
-        min_ = max_;
-}
-
 bool TIntegerList::Find(std::int32_t value, std::size_t& index) const
 {
     bool found = false;
@@ -72,42 +48,14 @@ bool TIntegerList::Find(std::int32_t value, std::size_t& index) const
     return found;
 }
 
-void TIntegerList::Put(std::size_t index, std::int32_t value)
-{
-    if (OutOfBounds(value))
-        throw EOutOfRange(Bounds("Значение выходит за пределы ", min_, max_));
-    CheckIndex(index, values_.size());
-    values_[index] = value;
-}
-
-void TIntegerList::Sort()
-{
-    if (sorted || values_.size() < 2)
-        return;
-    std::sort(values_.begin(), values_.end());
-}
-
 void TIntegerList::Add(std::int32_t value)
 {
     Insert(values_.size(), value);
 }
 
-void TIntegerList::AddIntegers(const TIntegerList& other)
-{
-    const std::vector<std::int32_t> copy = other.values_; // other may be this list
-    for (std::int32_t v : copy)
-        Add(v);
-}
-
 void TIntegerList::Clear()
 {
     values_.clear();
-}
-
-void TIntegerList::Delete(std::size_t index)
-{
-    CheckIndex(index, values_.size());
-    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void TIntegerList::Exchange(std::size_t i, std::size_t j)
@@ -147,39 +95,6 @@ void TIntegerList::Move(std::size_t from, std::size_t to)
     const std::int32_t value = values_[from];
     values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(from));
     values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(to), value);
-}
-
-void TIntegerList::Assign(const TIntegerList& other)
-{
-    if (&other == this)
-        return;
-    Clear();
-    AddIntegers(other);
-}
-
-IntegerListProperties TIntegerList::StoredProperties() const
-{
-    IntegerListProperties p;
-    if (min_ != 0)
-        p.min = min_;
-    if (max_ != 0)
-        p.max = max_;
-    if (!values_.empty())
-        p.integers = values_;
-    return p;
-}
-
-void TIntegerList::LoadProperties(const IntegerListProperties& p)
-{
-    // Bounds first are checked against the values held now; load the values
-    // into an empty list so the stored bounds always apply.
-    Clear();
-    min_ = p.min.value_or(0);
-    max_ = p.max.value_or(0);
-    if (p.integers) {
-        for (std::int32_t v : *p.integers)
-            Add(v);
-    }
 }
 
 } // namespace viewer

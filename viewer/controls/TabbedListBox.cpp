@@ -64,18 +64,6 @@ TKwgTabStopList::TKwgTabStopList(TKwgTabbedListBox* box) : box_(box)
     max_ = std::numeric_limits<std::int32_t>::max();
 }
 
-void TKwgTabStopList::Put(std::size_t index, std::int32_t value)
-{
-    TIntegerList::Put(index, value);
-    box_->ApplyTabStops();
-}
-
-void TKwgTabStopList::Delete(std::size_t index)
-{
-    TIntegerList::Delete(index);
-    box_->ApplyTabStops();
-}
-
 void TKwgTabStopList::Insert(std::size_t index, std::int32_t value)
 {
     TIntegerList::Insert(index, value);

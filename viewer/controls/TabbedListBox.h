@@ -2,7 +2,7 @@
 // expanded at its tab stops, and whose horizontal scroll extent follows its
 // longest line, so that a long line can be scrolled sideways.
 // TKwgTabStopList: its tab stops (in characters of the average width),
-// applied to the box after every change.
+// applied to the box after every insertion.
 #pragma once
 
 #include "IntegerList.h"
@@ -19,8 +19,6 @@ class TKwgTabbedListBox;
 class TKwgTabStopList : public TIntegerList {
 public:
     explicit TKwgTabStopList(TKwgTabbedListBox* box);
-    void Put(std::size_t index, std::int32_t value) override;
-    void Delete(std::size_t index) override;
     void Insert(std::size_t index, std::int32_t value) override;
 
 private:

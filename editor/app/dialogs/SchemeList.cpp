@@ -5,6 +5,7 @@
 #include "editor/data/tables/RecordOperations.h"
 #include "platform/bytes/AsciiCase.h"
 #include "platform/codepage/CodePage.h"
+#include "tevra/dbf/record_scan.h"
 #include "tevra/dbf/table.h"
 
 namespace tevra::app {
@@ -39,14 +40,17 @@ std::optional<std::vector<SchemeListEntry>> ReadSchemeList(const std::string& pr
     if (!table || table->field_index("FILENAME") < 0)
         return std::nullopt;
     std::vector<SchemeListEntry> entries;
-    const bool hasComment = table->field_index("COMMENT") >= 0;
-    for (dbf::ErrorCode code = table->top(); code == dbf::ErrorCode::Ok && !table->eof(); code = table->skip()) {
-        if (table->deleted())
+    const int code = table->field_index("FILENAME");
+    const int comment = table->field_index("COMMENT");
+    // In record order, a block of records per read.
+    for (dbf::RecordScan scan(*table); scan.record(); scan.next()) {
+        const dbf::Record& record = *scan.record();
+        if (record.deleted())
             continue;
         SchemeListEntry entry;
-        entry.code = storage::TrimmedField(*table, "FILENAME");
-        if (hasComment)
-            entry.comment = toUtf8(CodePage::Oem866, storage::TrimmedField(*table, "COMMENT"));
+        entry.code = storage::TrimBlanks(record.field(code));
+        if (comment >= 0)
+            entry.comment = toUtf8(CodePage::Oem866, storage::TrimBlanks(record.field(comment)));
         entries.push_back(std::move(entry));
     }
     return entries;

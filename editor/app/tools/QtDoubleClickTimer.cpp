@@ -5,6 +5,8 @@ namespace tevra::app {
 
 QtDoubleClickTimer::QtDoubleClickTimer(QObject* parent) : timer_(parent)
 {
+    // Named, so that the window's timer is found among its objects as its other parts are.
+    timer_.setObjectName(QStringLiteral("doubleClickTimer"));
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         auto run = std::move(timeout_);

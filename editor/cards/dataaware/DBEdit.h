@@ -18,7 +18,6 @@ public:
 
     void setDataSource(DataSource* source);
     void setDataField(const std::string& name);
-    const std::string& dataField() const { return link_.fieldName(); }
 
     Field* boundField() const override { return link_.field(); }
     QWidget* widget() override { return this; }

@@ -83,7 +83,11 @@ void DataSet::bindFields()
 
 void DataSet::loadCurrent()
 {
-    std::optional<dbf::Record> record = eof_ ? std::nullopt : storageRead();
+    show(eof_ ? std::nullopt : storageReadVisited());
+}
+
+void DataSet::show(const std::optional<dbf::Record>& record)
+{
     buffer_ = record ? *record : dbf::Record(structure_);
     original_ = buffer_;
     notify(nullptr);
@@ -97,7 +101,7 @@ bool DataSet::admitted(const dbf::Record& record) const
 bool DataSet::settleForward(bool found)
 {
     while (found) {
-        std::optional<dbf::Record> record = storageRead();
+        std::optional<dbf::Record> record = storageReadVisited();
         if (record && admitted(*record))
             return true;
         found = storageNext();
@@ -108,7 +112,7 @@ bool DataSet::settleForward(bool found)
 bool DataSet::settleBackward(bool found)
 {
     while (found) {
-        std::optional<dbf::Record> record = storageRead();
+        std::optional<dbf::Record> record = storageReadVisited();
         if (record && admitted(*record))
             return true;
         found = storagePrior();
@@ -174,7 +178,7 @@ bool DataSet::isEmpty()
         return true;
     if (!eof_ || !bof_)
         return false;
-    return !storageRead().has_value();
+    return !storageReadVisited().has_value();
 }
 
 bool DataSet::locate(const std::string& fieldName, const storage::FieldVariant& value)
@@ -197,7 +201,7 @@ bool DataSet::locate(const std::string& fieldName, const storage::FieldVariant& 
         wantedText = storage::TrimBlanks(storage::VariantToFieldText(value));
     }
     for (bool found = settleForward(storageFirst()); found; found = settleForward(storageNext())) {
-        std::optional<dbf::Record> record = storageRead();
+        std::optional<dbf::Record> record = storageReadVisited();
         if (!record)
             break;
         std::string_view text = record->field(field.index());
@@ -281,7 +285,7 @@ void DataSet::refresh()
     if (!active())
         return;
     postIfEditing();
-    loadCurrent();
+    show(eof_ ? std::nullopt : storageRead());
 }
 
 void DataSet::setFilter(const std::string& expression)

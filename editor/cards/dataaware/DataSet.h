@@ -89,15 +89,20 @@ protected:
     virtual bool storageLast() = 0;
     virtual bool storageNext() = 0;
     virtual bool storagePrior() = 0;
-    // The current record as stored now; none at the end.
+    // The current record as stored now; none at the end. Editing and refreshing start from it.
     virtual std::optional<dbf::Record> storageRead() = 0;
+    // The current record as the move that reached it read it; none at the end. A data set that
+    // reads a block of records at a time on its way forward serves the record from its block; the
+    // others read it as stored now.
+    virtual std::optional<dbf::Record> storageReadVisited() { return storageRead(); }
     // Writes the changed fields of `edited` into the stored record; returns it as stored.
     virtual dbf::Record storageWrite(const std::vector<int>& changed, const dbf::Record& edited) = 0;
     // A cursor position to come back to, and the way back.
     virtual std::int64_t storagePosition() const = 0;
     virtual void storageGo(std::int64_t position) = 0;
 
-    // Reads the current record into the buffer (blank at the end) and tells the data sources.
+    // Reads the current record into the buffer (blank at the end), as the move that reached it
+    // read it, and tells the data sources.
     void loadCurrent();
     void notify(Field* field);
     bool admitted(const dbf::Record& record) const;
@@ -112,6 +117,8 @@ protected:
 
 private:
     void bindFields();
+    // The record (blank when none) into the buffer, unchanged, and the data sources told.
+    void show(const std::optional<dbf::Record>& record);
 
     std::vector<std::unique_ptr<Field>> fields_;
     bool persistentFields_ = false;

@@ -25,7 +25,6 @@ public:
 
     void setDataSource(DataSource* source) { link_.setDataSource(source); }
     void setDataField(const std::string& name) { link_.setFieldName(name); }
-    const std::string& dataField() const { return link_.fieldName(); }
     Field* field() const { return link_.field(); }
     void setListSource(DataSource* source) { listSource_ = source; }
     void setKeyField(const std::string& name) { keyField_ = name; }

@@ -22,7 +22,6 @@ class LookupControl : public DataAwareControl {
 public:
     void setDataSource(DataSource* source);
     void setDataField(const std::string& name);
-    const std::string& dataField() const { return binding_.dataField(); }
     void setListSource(DataSource* source);
     void setKeyField(const std::string& name) { binding_.setKeyField(name); }
     // One field name, or several separated by ';' (as "typ;naim"), shown as columns.

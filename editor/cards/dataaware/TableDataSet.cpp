@@ -31,6 +31,7 @@ std::shared_ptr<const dbf::Structure> TableDataSet::openStorage()
 
 void TableDataSet::closeStorage()
 {
+    visit_.reset();
     table_.reset();
 }
 
@@ -38,6 +39,7 @@ void TableDataSet::applyTag()
 {
     if (!table_)
         return;
+    leaveVisit();
     if (table_->select_tag(tag_) != dbf::ErrorCode::Ok)
         throw DatabaseError("Тег '" + tag_ + "' отсутствует в индексе " + table_->index_file_name());
 }
@@ -57,6 +59,7 @@ bool TableDataSet::findKey(const std::string& key)
     if (!active())
         return false;
     postIfEditing();
+    leaveVisit();
     std::string padded = key;
     for (const dbf::TagInfo& info : table_->tags()) {
         if (!tag_.empty() && tevra::asciiToUpper(info.name) == tevra::asciiToUpper(tag_)) {
@@ -78,36 +81,78 @@ bool TableDataSet::findKey(const std::string& key)
     return false;
 }
 
+void TableDataSet::leaveVisit()
+{
+    if (!visit_)
+        return;
+    const std::int64_t reached = visit_->record() ? visit_->record()->record_number() : 0;
+    visit_.reset();
+    if (reached > 0 && table_->go(reached) == dbf::ErrorCode::Ok)
+        return;
+    // Past the last record: at the table's end, as a walk leaves it (a failed move ends there too).
+    static_cast<void>(table_->bottom());
+    static_cast<void>(table_->skip(1));
+}
+
 bool TableDataSet::storageFirst()
 {
+    leaveVisit();
     return table_->top() == dbf::ErrorCode::Ok && !table_->eof();
 }
 
 bool TableDataSet::storageLast()
 {
+    leaveVisit();
     return table_->bottom() == dbf::ErrorCode::Ok && !table_->eof();
 }
 
 bool TableDataSet::storageNext()
 {
-    // A move the table refuses leaves it at its end: there is no next record to show.
-    return table_->skip(1) == dbf::ErrorCode::Ok && !table_->eof();
+    if (!visit_) {
+        if (table_->eof())
+            return false;
+        visit_.emplace(*table_, table_->record_number());
+        if (!visit_->record()) {
+            // The tag no longer holds the record (another program changed its key): a step of
+            // the table's own, which a move it refuses leaves at its end.
+            visit_.reset();
+            return table_->skip(1) == dbf::ErrorCode::Ok && !table_->eof();
+        }
+    }
+    visit_->next();
+    if (visit_->record())
+        return true;
+    // The end, or a block the file could not give whole: there is no next record to show.
+    leaveVisit();
+    return false;
 }
 
 bool TableDataSet::storagePrior()
 {
+    leaveVisit();
     return table_->skip(-1) == dbf::ErrorCode::Ok && !table_->bof() && !table_->eof();
 }
 
 std::optional<dbf::Record> TableDataSet::storageRead()
 {
-    if (!table_ || table_->eof())
+    if (!table_)
+        return std::nullopt;
+    leaveVisit();
+    if (table_->eof())
         return std::nullopt;
     return table_->read_record();
 }
 
+std::optional<dbf::Record> TableDataSet::storageReadVisited()
+{
+    if (visit_ && visit_->record())
+        return *visit_->record();
+    return storageRead();
+}
+
 dbf::Record TableDataSet::storageWrite(const std::vector<int>& changed, const dbf::Record& edited)
 {
+    leaveVisit();
     std::int64_t recno = table_->record_number();
     if (table_->eof() || recno != edited.record_number())
         storageGo(edited.record_number());
@@ -133,6 +178,8 @@ dbf::Record TableDataSet::storageWrite(const std::vector<int>& changed, const db
 
 std::int64_t TableDataSet::storagePosition() const
 {
+    if (visit_ && visit_->record())
+        return visit_->record()->record_number();
     return table_ ? table_->record_number() : 0;
 }
 
@@ -140,6 +187,7 @@ void TableDataSet::storageGo(std::int64_t position)
 {
     if (!table_)
         return;
+    leaveVisit();
     if (position >= 1 && position <= table_->record_count() && table_->go(position) == dbf::ErrorCode::Ok)
         return;
     // Past the end. Both moves leave the table at its end even when they fail (a failed move ends

@@ -9,6 +9,7 @@
 #include "editor/model/document/Shape.h"
 #include "editor/model/objects/Object.h"
 #include "editor/model/polylines/Polyline.h"
+#include "tevra/dbf/ordered_scan.h"
 
 namespace tevra::cards {
 
@@ -32,10 +33,10 @@ std::string FindCatalogueValue(dbf::Table& catalogue, const std::string& diamete
     const int wanted = catalogue.field_index(column);
     if (key < 0 || wanted < 0)
         return {};
-    for (dbf::ErrorCode moved = catalogue.top(); moved == dbf::ErrorCode::Ok && !catalogue.eof();
-         moved = catalogue.skip())
-        if (trimmed(catalogue.field_text(key)) == diameter)
-            return catalogue.field_text(wanted);
+    // In the catalogue's order, its records read a block at a time; the first match wins.
+    for (dbf::OrderedScan scan(catalogue); scan.record(); scan.next())
+        if (trimmed(std::string(scan.record()->field(key))) == diameter)
+            return std::string(scan.record()->field(wanted));
     return {};
 }
 

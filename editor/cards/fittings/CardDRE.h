@@ -44,8 +44,9 @@ public:
     TfrmCardVOZ(CardHost& host, QWidget* owner = nullptr);
 };
 
-// The text of `column` of the first record of the catalogue table whose DIAMETR text, trimmed,
-// equals `diameter`; empty when none.
+// The text of `column` of the first record of the catalogue table, in its order (deleted records
+// too, as a walk from its top visits them), whose DIAMETR text, trimmed, equals `diameter`; empty
+// when none.
 std::string FindCatalogueValue(dbf::Table& catalogue, const std::string& diameter, const std::string& column);
 
 } // namespace tevra::cards

@@ -9,6 +9,7 @@
 #include "editor/cards/routines/PumpGroups.h"
 #include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/core/Entity.h"
+#include "tevra/dbf/record_scan.h"
 
 #include <QGridLayout>
 
@@ -284,22 +285,20 @@ void TfrmCardPOS::TakeChosenPump(DCardChoiceParams& choice, int group)
 bool TfrmCardPOS::mainSourceExists()
 {
     // Only live records count: a deleted main source no longer feeds the network. The card's
-    // own record does not count either; the table's position is restored afterwards.
+    // own record does not count either. The records are read a block at a time, and the table's
+    // position, the card's record, stays where it is.
     dbf::Table* table = posTable.table();
     const int prizn = table->field_index("PRIZN_IST");
+    if (prizn < 0)
+        return false;
     const std::int64_t own = table->record_number();
     const std::string main = QStringToOem(Utf8(kMainSourceItem));
-    bool found = false;
-    for (dbf::ErrorCode moved = table->top(); moved == dbf::ErrorCode::Ok && !table->eof() && !found;
-         moved = table->skip()) {
-        if (table->record_number() == own || table->deleted())
-            continue;
-        found = trimmed(table->field_text(prizn)) == main;
+    for (dbf::RecordScan scan(*table); scan.record(); scan.next()) {
+        const dbf::Record& record = *scan.record();
+        if (record.record_number() != own && !record.deleted() && trimmed(std::string(record.field(prizn))) == main)
+            return true;
     }
-    // A failed return leaves the table elsewhere, which does no harm: the data set goes to its
-    // record by number before it writes it.
-    static_cast<void>(table->go(own));
-    return found;
+    return false;
 }
 
 bool TfrmCardPOS::CheckCardRecord()

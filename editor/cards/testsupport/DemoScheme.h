@@ -9,6 +9,7 @@
 #include "editor/cards/base/CardHost.h"
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "editor/cards/testsupport/TestCardHost.h"
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/TableCache.h"
 #include "editor/model/core/EntityKinds.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <fstream>
@@ -34,8 +36,16 @@
 
 namespace tevra::cards::testing {
 
-inline const std::vector<std::string> kDemoSuffixes = {"oid", "pos", "nas", "ctp", "krd", "tk",  "zdv", "obp",
-                                                       "pot", "uch", "zad", "dre", "voz", "bui", "k-k"};
+// The demo's tables: every table of a heat-network scheme's set but the entity table and the line
+// types' tables, named from the editor's list of them.
+inline const std::vector<std::string> kDemoSuffixes = [] {
+    std::vector<std::string> suffixes;
+    for (std::string_view suffix : kHeatNetworkTableSuffixes)
+        if (suffix != kEntityTableSuffix && std::find(kLineTypeTableSuffixes.begin(), kLineTypeTableSuffixes.end(),
+                                                      suffix) == kLineTypeTableSuffixes.end())
+            suffixes.emplace_back(suffix);
+    return suffixes;
+}();
 
 class DemoScheme : public model::FixedViewHost, public CardHost {
 public:
@@ -155,7 +165,7 @@ public:
             throw std::runtime_error("an end without a name");
         const std::string first = storage::TrimBlanks(*fromName);
         const std::string second = storage::TrimBlanks(*toName);
-        dbf::Table& t = table("uch");
+        dbf::Table& t = table(kPipeSectionTableSuffix);
         EXPECT_EQ(t.select_tag(""), tevra::dbf::ErrorCode::Ok);
         int64_t id = 0;
         for (tevra::dbf::ErrorCode moved = t.top(); moved == tevra::dbf::ErrorCode::Ok && !t.eof() && id == 0;

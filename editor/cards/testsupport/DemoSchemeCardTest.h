@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/testsupport/BoundFieldName.h"
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "editor/cards/testsupport/DemoScheme.h"
 #include "platform/ui/ScriptedUiServices.h"
@@ -30,11 +31,11 @@ protected:
     // Types `text` (UTF-8) into `edit` over its whole text, key by key, and presses Enter.
     void type(QLineEdit* edit, const char* text) { TypeAndEnter(edit, text); }
 
-    // The card's edit of the field, or nullptr.
+    // The card's edit of the field (upper case), or nullptr.
     static DBEdit* editOf(QWidget& card, const std::string& field)
     {
         for (DBEdit* edit : card.findChildren<DBEdit*>())
-            if (edit->dataField() == field)
+            if (BoundFieldName(*edit) == field)
                 return edit;
         return nullptr;
     }

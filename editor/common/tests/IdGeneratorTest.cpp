@@ -22,8 +22,8 @@ TEST_F(IdGeneratorTest, DigitsOfTheClock)
 {
     EXPECT_EQ(std::to_string(GenerateID()), "261213203841123"); // 0261213203841123
     now_ = {2009, 1, 2, 3, 4, 5, 6};
-    ResetIdGenerator();
-    EXPECT_EQ(GenerateID(), 90102030405006); // 0090102030405006
+    state_.ids = IdGenerator([this] { return now_; }); // a new run's generator
+    EXPECT_EQ(GenerateID(), 90102030405006);           // 0090102030405006
 }
 
 TEST_F(IdGeneratorTest, ThreeIdsInOneMillisecond)
@@ -75,7 +75,7 @@ TEST_F(IdGeneratorTest, ClockSteppingBackNeverRepeatsAnIdentifier)
     EXPECT_EQ(distinct.size(), count);
     // A clock behind the last millisecond continues that millisecond's repeats.
     now_ = {2026, 12, 13, 20, 38, 41, 126};
-    ResetIdGenerator();
+    state_.ids = IdGenerator([this] { return now_; }); // a new run's generator
     EXPECT_EQ(GenerateID(), 261213203841126);
     now_ = {2026, 12, 13, 20, 38, 41, 100};
     EXPECT_EQ(GenerateID(), 2612132038411260);

@@ -1,6 +1,6 @@
 // Reading "Lumisol.ini": defaults, clamps, unparsable values.
 #include "editor/common/ProgramDir.h"
-#include "editor/common/Settings.h"
+#include "editor/common/CommonState.h"
 #include "tools/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +10,16 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        SetProgramDir({});
-        ResetSettings();
-    }
+    void TearDown() override { SetProgramDir({}); }
     void load(const std::string& fileName, const std::string& content)
     {
         dir_.write(fileName, content);
         SetProgramDir(dir_.path());
         LoadSettings(dir_.path());
     }
+    // The test's own settings, the defaults at its start, as a run has them.
+    CommonState common_;
+    ProgramCommonState::Scope commonScope_{common_};
     testing::TempDir dir_;
 };
 
@@ -143,7 +142,7 @@ TEST_F(SettingsTest, CyrillicTevraDirIsReadInTheFilesEncoding)
     }
 }
 
-TEST_F(SettingsTest, TevraDirFollowsSetTevraDirAndAResetClearsIt)
+TEST_F(SettingsTest, TevraDirFollowsSetTevraDir)
 {
     load("Lumisol.ini", "[Common]\nTEVRADir=/opt/tevra/\n");
     EXPECT_EQ(GetTevraDir(), "/opt/tevra/");
@@ -151,8 +150,6 @@ TEST_F(SettingsTest, TevraDirFollowsSetTevraDirAndAResetClearsIt)
     EXPECT_EQ(GetTevraDir(), "/srv/product/");
     SetPrintBlackWhite(true);
     EXPECT_TRUE(GetPrintBlackWhite());
-    ResetSettings();
-    EXPECT_EQ(GetTevraDir(), "");
 }
 
 } // namespace

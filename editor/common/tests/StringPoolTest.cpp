@@ -1,5 +1,5 @@
 // The shared pool of upper-case texts.
-#include "editor/common/StringPool.h"
+#include "editor/common/CommonState.h"
 
 #include "platform/codepage/CodePage.h"
 
@@ -13,8 +13,9 @@ namespace {
 
 class StringPoolTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearStringPool(); }
-    void TearDown() override { ClearStringPool(); }
+    // The test's own pool, empty at its start, as a run's is.
+    CommonState common_;
+    ProgramCommonState::Scope commonScope_{common_};
 };
 
 TEST_F(StringPoolTest, FirstUseAddsTheUpperCaseTextLaterUsesShareIt)

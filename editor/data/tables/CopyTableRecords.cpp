@@ -5,6 +5,7 @@
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/data/tables/StoredFieldCopy.h"
 #include "editor/data/tables/TableMessages.h"
+#include "tevra/dbf/ordered_scan.h"
 
 #include <memory>
 #include <optional>
@@ -61,20 +62,20 @@ std::optional<dbf::Record> convertedRecord(const dbf::Table& source, const std::
     return converted;
 }
 
+// Every record of the source in its order (tag "TMP" when selected), read a block of records at a
+// time, appended to the destination.
 bool appendAll(dbf::Table& source, const std::string& sourceShown, dbf::Table& destination,
                const std::vector<int>& targets)
 {
-    dbf::ErrorCode moved = source.top();
-    for (; moved == dbf::ErrorCode::Ok && !source.eof(); moved = source.skip()) {
-        const std::optional<dbf::Record> record = source.read_record();
-        if (!record)
-            return false;
+    dbf::OrderedScan scan(source);
+    for (; scan.record(); scan.next()) {
         const std::optional<dbf::Record> converted =
-            convertedRecord(source, sourceShown, *record, destination, targets);
+            convertedRecord(source, sourceShown, *scan.record(), destination, targets);
         if (!converted || destination.append(*converted) != dbf::ErrorCode::Ok)
             return false;
     }
-    return moved == dbf::ErrorCode::Ok;
+    // A source cut under the copy, or an index that could not be walked, copied only part.
+    return !scan.failed();
 }
 
 } // namespace
@@ -90,7 +91,7 @@ bool CopyTableRecords(const std::string& source, const std::string& destination,
         return false;
     if (byTag && from->select_tag("TMP") != dbf::ErrorCode::Ok)
         return false;
-    if (to->top() != dbf::ErrorCode::Ok || from->top() != dbf::ErrorCode::Ok)
+    if (to->top() != dbf::ErrorCode::Ok)
         return false;
     if (to->lock_file() != dbf::ErrorCode::Ok || from->lock_file() != dbf::ErrorCode::Ok)
         return false;

@@ -14,6 +14,7 @@
 #include "editor/model/core/LayerTable.h"
 #include "editor/model/document/Shape.h"
 #include "platform/ui/UiServices.h"
+#include "tevra/dbf/record_scan.h"
 #include "tevra/dbf/table.h"
 
 #include <charconv>
@@ -25,10 +26,13 @@ namespace {
 // The default layer of each entity kind 0..11.
 constexpr int kKindDefaultLayers[12] = {3, 3, 1, 6, 5, 4, 7, 7, 3, 8, 8, 12};
 
-// A field read as a 64-bit integer; 0 when it is not one.
-int64_t fieldNumber(dbf::Table& table, const char* field)
+// A field of a record read as a 64-bit integer; 0 when the table has no such field or its text is
+// not a number.
+int64_t fieldNumber(const dbf::Record& record, int field)
 {
-    const std::string text = storage::TrimmedField(table, field);
+    if (field < 0)
+        return 0;
+    const std::string text = storage::TrimBlanks(record.field(field));
     int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
@@ -51,9 +55,22 @@ void require(dbf::Table& table, dbf::ErrorCode code)
         throw DatabaseCheckError("файл " + table.file_name() + " не читается");
 }
 
-void selectNaturalOrder(dbf::Table& table)
+// Every record of the table in record order, deleted ones included, read a block of records at a
+// time. `visit` tells whether the record is to be marked deleted; the table goes to such a record
+// and marks it (the mark reads the record anew under its lock). A file cut under the walk ends the
+// check rather than leave the records after the cut unchecked.
+template <typename MarkIt>
+void markRecordsWhere(dbf::Table& table, MarkIt markIt)
 {
     require(table, table.select_tag(""));
+    dbf::RecordScan scan(table);
+    for (; scan.record(); scan.next()) {
+        if (!markIt(*scan.record()))
+            continue;
+        require(table, table.go(scan.record()->record_number()));
+        markDeleted(table);
+    }
+    require(table, scan.failed() ? dbf::ErrorCode::ReadFailed : dbf::ErrorCode::Ok);
 }
 
 // The entity table's records of the identifier, marked deleted too.
@@ -84,15 +101,15 @@ void checkKindRecords(const model::DShape& shape, const storage::DEntityDbDescri
         dbf::Table* table = cache.FindOpenTable(schemeDir + storage::TableNameIn(description, schemeName));
         if (table == nullptr)
             continue;
-        selectNaturalOrder(*table);
+        const int entityId = table->field_index("EntityID");
         std::vector<int64_t> orphans;
-        for (require(*table, table->top()); !table->eof(); require(*table, table->skip())) {
-            const int64_t id = fieldNumber(*table, "EntityID");
-            if (!LayerHasEntityID(shape, layer, id)) {
-                orphans.push_back(id);
-                markDeleted(*table);
-            }
-        }
+        markRecordsWhere(*table, [&](const dbf::Record& record) {
+            const int64_t id = fieldNumber(record, entityId);
+            if (LayerHasEntityID(shape, layer, id))
+                return false;
+            orphans.push_back(id);
+            return true;
+        });
         for (int64_t id : orphans)
             markEntityRecords(entityTable, id);
     }
@@ -102,13 +119,13 @@ void checkEntityTable(const model::DShape& shape, dbf::Table* entityTable)
 {
     if (entityTable == nullptr)
         return;
-    selectNaturalOrder(*entityTable);
-    for (require(*entityTable, entityTable->top()); !entityTable->eof(); require(*entityTable, entityTable->skip())) {
-        const int64_t id = fieldNumber(*entityTable, "EntityID");
-        const int64_t layer = fieldNumber(*entityTable, "LNumber");
-        if (layer < 0 || layer >= model::kLayerCount || !LayerHasEntityID(shape, static_cast<int>(layer), id))
-            markDeleted(*entityTable);
-    }
+    const int entityId = entityTable->field_index("EntityID");
+    const int layerNumber = entityTable->field_index("LNumber");
+    markRecordsWhere(*entityTable, [&](const dbf::Record& record) {
+        const int64_t layer = fieldNumber(record, layerNumber);
+        return layer < 0 || layer >= model::kLayerCount ||
+               !LayerHasEntityID(shape, static_cast<int>(layer), fieldNumber(record, entityId));
+    });
 }
 
 void checkSchemeLevelTables(int64_t shapeId, const storage::DEntityDbDescription* list, storage::TableCache& cache,
@@ -120,15 +137,14 @@ void checkSchemeLevelTables(int64_t shapeId, const storage::DEntityDbDescription
         dbf::Table* table = cache.FindOpenTable(schemeDir + storage::TableNameIn(description, schemeName));
         if (table == nullptr)
             continue;
-        selectNaturalOrder(*table);
+        const int shapeIdField = table->field_index("ShapeID");
         bool kept = false;
-        for (require(*table, table->top()); !table->eof(); require(*table, table->skip())) {
-            if (!kept && fieldNumber(*table, "ShapeID") == shapeId) {
-                kept = true;
-                continue;
-            }
-            markDeleted(*table);
-        }
+        markRecordsWhere(*table, [&](const dbf::Record& record) {
+            if (kept || fieldNumber(record, shapeIdField) != shapeId)
+                return true;
+            kept = true;
+            return false;
+        });
         if (table->pack() != dbf::ErrorCode::Ok)
             throw DatabaseCheckError("файл " + table->file_name() + " не сжат");
     }

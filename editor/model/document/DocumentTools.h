@@ -23,8 +23,6 @@ public:
     virtual void DrawToolMouseDown(int button, int shift, int x, int y) = 0;
     virtual void DrawToolMouseMove(int shift, int x, int y) = 0;
     virtual void DrawToolMouseUp(int button, int shift, int x, int y) = 0;
-    // True while a drawing tool's press waits for a possible second press.
-    virtual bool waitingForDoubleClick() const = 0;
     // A drawing tool's left press made by the program, not the mouse (an insertion resumed at
     // the point where a menu was popped up): it starts at once, as a press would once the
     // double-click time is over.

@@ -20,7 +20,6 @@ public:
     void MouseUp(int button, int shift, int x, int y);
     // A left press made by the program: it starts at once.
     void PressNow(int x, int y);
-    bool waitingForDoubleClick() const { return pending_.waiting; }
 
 private:
     // A press waiting for a possible second press, and a release that came meanwhile (run once

@@ -26,7 +26,6 @@ public:
     void DrawToolMouseDown(int button, int shift, int x, int y) override { draw_.MouseDown(button, shift, x, y); }
     void DrawToolMouseMove(int shift, int x, int y) override { draw_.MouseMove(shift, x, y); }
     void DrawToolMouseUp(int button, int shift, int x, int y) override { draw_.MouseUp(button, shift, x, y); }
-    bool waitingForDoubleClick() const override { return draw_.waitingForDoubleClick(); }
     void DrawToolPressNow(int x, int y) override { draw_.PressNow(x, y); }
     EditTools& editTools() override { return *edit_; }
     void ZoomToRubberBand(int button, int shift, int x, int y) override { zoom_.MouseUp(button, shift, x, y); }

@@ -8,7 +8,7 @@
 #include "editor/model/testsupport/SampleScheme.h"
 #include "editor/model/testsupport/TestEntities.h"
 
-#include "editor/common/Settings.h"
+#include "editor/common/CommonState.h"
 #include "editor/common/SilentAbort.h"
 #include "editor/data/tables/TableMessages.h"
 #include "editor/model/history/RecordStates.h"
@@ -105,8 +105,8 @@ public:
     std::array<int32_t, 2> positions{0, 0};
 };
 
-// The ActionNumberLimit setting read from a settings file, as the program reads it; the defaults
-// come back when the object goes.
+// The ActionNumberLimit setting read from a settings file, as the program reads it; the settings
+// as they were come back when the object goes.
 class ActionLimit {
 public:
     explicit ActionLimit(int limit) { set(limit); }
@@ -115,9 +115,10 @@ public:
         dir_.write(kSettingsFileName, "[Common]\r\nActionNumberLimit=" + std::to_string(limit) + "\r\n");
         LoadSettings(dir_.path());
     }
-    ~ActionLimit() { ResetSettings(); }
+    ~ActionLimit() { ProgramCommonState::Current().settings = before_; }
 
 private:
+    EditorSettings before_ = ProgramCommonState::Current().settings;
     tevra::testing::TempDir dir_;
 };
 

@@ -47,7 +47,7 @@ protected:
     // The section's uch record: a field of it, trimmed.
     std::string uch(const DEntity& section, const char* field)
     {
-        dbf::Table& table = this->host.table("uch");
+        dbf::Table& table = this->host.table(kPipeSectionTableSuffix);
         EXPECT_TRUE(section.SeekRecord(*this->shape, &table));
         return storage::TrimmedField(table, field);
     }

@@ -4,6 +4,7 @@
 // the captions and no tools (CaptionNetworkHost) for the tests of the kinds below them.
 #pragma once
 
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/testsupport/NetworkDrawing.h"
 #include "editor/model/testsupport/RecordTestEntities.h"
 
@@ -19,11 +20,13 @@ public:
     void popUpObjectMenu(PixelPoint point) override { menuPoints.push_back(point); }
     void moveMouseCursor(PixelPoint point) override { cursorMoves.push_back(point); }
     Canvas* paintCanvas() override { return canvas; }
-    // The tables a heat-network scheme keeps its network in.
+    // The tables a heat-network scheme keeps its network in (their names from the editor's list).
     void createNetworkTables()
     {
         for (const char* suffix :
-             {"", "pos", "tk", "zdv", "pot", "nas", "krd", "uch", "zad", "dre", "voz", "bui", "k-k"})
+             {kEntityTableSuffix, kSourceTableSuffix, kNodeTableSuffix, kJumperNodeTableSuffix, kConsumerTableSuffix,
+              kBoosterStationTableSuffix, kRegulatorTableSuffix, kPipeSectionTableSuffix, kShutOffValveTableSuffix,
+              kDrainTableSuffix, kAirVentTableSuffix, kBuildingTableSuffix, kConstructionTableSuffix})
             this->createTable(suffix);
     }
 

@@ -7,7 +7,7 @@
 #include "editor/model/testsupport/PolylineScheme.h"
 #include "editor/model/testsupport/RecordingCanvases.h"
 
-#include "editor/common/Settings.h"
+#include "editor/common/CommonState.h"
 #include "editor/model/core/NullCanvas.h"
 #include "platform/codepage/CodePage.h"
 
@@ -55,7 +55,6 @@ class PolylineTestOver : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tevra::ResetSettings();
         registerPolylineTestEntities();
         shape = DShape::Create(host, testScreen(), {400000, -400000, 300000, -300000}, builtInShapeColors(0));
     }
@@ -91,6 +90,9 @@ protected:
     }
     static std::string ansi(const char* utf8) { return tevra::fromUtf8(tevra::CodePage::Ansi1251, utf8); }
 
+    // The test's own settings, identifiers and pool, the defaults at its start, as a run has them.
+    tevra::CommonState common;
+    tevra::ProgramCommonState::Scope commonScope{common};
     CreationHostOver<HostBase> host;
     std::unique_ptr<DShape> shape;
 };

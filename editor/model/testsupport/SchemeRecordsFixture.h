@@ -4,6 +4,7 @@
 // document runs through its tools (the status pass, the name check) on the full one (TablesHost).
 #pragma once
 
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/model/testsupport/RecordTestEntities.h"
 #include "editor/model/testsupport/CodePageText.h"
 
@@ -69,7 +70,7 @@ protected:
     void SetUp() override
     {
         SchemeRecordsOver<Host>::SetUp();
-        for (const char* suffix : {"pos", "tk", "bui", ""})
+        for (const char* suffix : {kSourceTableSuffix, kNodeTableSuffix, kBuildingTableSuffix, kEntityTableSuffix})
             this->host.createTable(suffix);
     }
 };

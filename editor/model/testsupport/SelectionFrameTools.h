@@ -18,7 +18,6 @@ public:
     void DrawToolMouseDown(int, int, int, int) override { refuse("the drawing tool"); }
     void DrawToolMouseMove(int, int, int) override { refuse("the drawing tool"); }
     void DrawToolMouseUp(int, int, int, int) override { refuse("the drawing tool"); }
-    bool waitingForDoubleClick() const override { refuse("the drawing tool"); }
     void DrawToolPressNow(int, int) override { refuse("the drawing tool"); }
     EditTools& editTools() override { refuse("the select tool's editing"); }
     void ZoomToRubberBand(int, int, int, int) override { refuse("the zoom tool"); }

@@ -5,6 +5,7 @@
 // tools/benchmark/dbf_benchmark.py sets TEVRA_DBF_DUMP_FILE to time the dump
 // on the file it also gives python3-dbfread.
 #include "tevra/dbf/expression.h"
+#include "tevra/dbf/record_scan.h"
 #include "tevra/dbf/table.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <random>
 #include <string>
 
@@ -93,8 +93,10 @@ void BM_OpenTable(benchmark::State& state)
 }
 BENCHMARK(BM_OpenTable)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-// A dump as a reader makes one: every record in natural order, each of its
-// fields copied out as raw bytes (what python3-dbfread's raw iteration does).
+// A dump as a reader makes one: every record in natural order, read a block of
+// records at a time (RecordScan, the path every visit of a whole table takes),
+// each of its fields copied out as raw bytes (what python3-dbfread's raw
+// iteration does).
 void BM_DumpRecords(benchmark::State& state)
 {
     const char* given = std::getenv("TEVRA_DBF_DUMP_FILE");
@@ -110,17 +112,17 @@ void BM_DumpRecords(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         records = 0;
-        for (must(table->top()); !table->eof(); must(table->skip())) {
-            std::optional<Record> record = table->read_record();
-            if (!record)
-                continue;
+        RecordScan scan(*table);
+        for (; scan.record(); scan.next()) {
             ++records;
             for (int f = 0; f < table->field_count(); ++f) {
-                std::string value(record->field(f));
+                std::string value(scan.record()->field(f));
                 bytes += value.size();
                 benchmark::DoNotOptimize(value);
             }
         }
+        if (scan.failed())
+            must(ErrorCode::ReadFailed);
     }
     state.counters["records"] = static_cast<double>(records);
     state.counters["fields"] = table->field_count();

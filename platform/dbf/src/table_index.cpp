@@ -6,6 +6,7 @@
 #include "tevra/dbf/expression.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace tevra::dbf {
 
@@ -299,6 +300,29 @@ ErrorCode Table::tag_skip(std::int64_t n)
             return code;
     }
     return ErrorCode::Ok;
+}
+
+ErrorCode Table::tag_entries(std::vector<TagEntry>& out, const TagEntry* after)
+{
+    out.clear();
+    if (!index_ || selected_tag_ < 0)
+        return ErrorCode::IndexMissing;
+    std::vector<IndexEntry> entries;
+    const ErrorCode code = index_->read_all(selected_tag_, entries);
+    // The index keeps its entries ascending by key bytes, then record number; a descending tag is
+    // walked from its end.
+    const bool descending = index_->tag(selected_tag_).descending;
+    if (descending)
+        std::reverse(entries.begin(), entries.end());
+    auto follows = [&](const IndexEntry& entry) {
+        const auto mine = std::tie(entry.key, entry.recno);
+        const auto theirs = std::tie(after->key, after->record_number);
+        return descending ? mine < theirs : theirs < mine;
+    };
+    for (IndexEntry& entry : entries)
+        if (after == nullptr || follows(entry))
+            out.push_back(TagEntry{std::move(entry.key), entry.recno});
+    return code;
 }
 
 SeekResult Table::seek(std::string_view key)

@@ -3,7 +3,7 @@
 // the file is cut under it.
 #include "tevra/dbf/record_scan.h"
 #include "tevra/dbf/table.h"
-#include "platform/dbf/testsupport/forwarding_storage.h"
+#include "platform/dbf/testsupport/read_counting_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -18,34 +18,6 @@ namespace {
 
 constexpr const char* kPath = "/s/t.dbf";
 constexpr std::size_t kRecordLength = 1 + 10 + 6; // deletion mark, NAIM, VALUE
-
-// Counts the reads of the files it wraps that take at least a record's bytes (the header's
-// record count, read anew at the end of the count, is read in 4 bytes).
-class ReadCounter : public tevra::dbf::testing::ForwardingStorage {
-public:
-    explicit ReadCounter(Storage& target) : ForwardingStorage(target) {}
-    int record_reads = 0;
-
-private:
-    class CountingFile : public tevra::dbf::testing::ForwardingFile {
-    public:
-        CountingFile(std::unique_ptr<FileIo> file, int& reads) : ForwardingFile(std::move(file)), reads_(reads) {}
-        std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override
-        {
-            if (size >= kRecordLength)
-                ++reads_;
-            return ForwardingFile::read_at(offset, buffer, size);
-        }
-
-    private:
-        int& reads_;
-    };
-
-    std::unique_ptr<FileIo> wrap(std::unique_ptr<FileIo> file, const std::string&) override
-    {
-        return std::make_unique<CountingFile>(std::move(file), record_reads);
-    }
-};
 
 std::string name_of(std::int64_t n)
 {
@@ -100,14 +72,14 @@ TEST_P(RecordScanBlocks, VisitsEveryRecordOnceWithOneReadPerBlock)
     const BlockCase c = GetParam();
     MemoryStorage memory;
     make_table(memory, c.records);
-    ReadCounter counter(memory);
+    tevra::dbf::testing::ReadCountingStorage counter(memory);
     auto table = open_table(counter);
     ASSERT_TRUE(table);
     if (c.records > 2) {
         ASSERT_EQ(table->go(2), ErrorCode::Ok);
     }
     const std::int64_t position = table->record_number();
-    counter.record_reads = 0;
+    counter.reset();
 
     std::int64_t expected = 1;
     RecordScan scan(*table, 1, c.block_bytes);
@@ -116,7 +88,8 @@ TEST_P(RecordScanBlocks, VisitsEveryRecordOnceWithOneReadPerBlock)
 
     EXPECT_EQ(expected - 1, c.records);
     EXPECT_FALSE(scan.failed());
-    EXPECT_EQ(counter.record_reads, c.expected_record_reads);
+    // The header's record count, read anew at the end of the count, is read in 4 bytes.
+    EXPECT_EQ(counter.reads(".dbf", kRecordLength), c.expected_record_reads);
     EXPECT_EQ(table->record_number(), position) << "a visit leaves the table's position";
 }
 

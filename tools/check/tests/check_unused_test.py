@@ -31,6 +31,12 @@ void Widget::resize(int width) { width_ = width; }
 
 def main():
     widget_used = "#include \"Widget.h\"\nint main() { Widget w; w.resize(2); return w.size(); }\n"
+    # Two names only a test uses, both on the test-only list.
+    two_probes = {"a/Probe.h": "#pragma once\nstruct Probe {\n    int shown() const { return 1; }\n"
+                               "    int kept() const { return 2; }\n};\n",
+                  "a/main.cpp": "#include \"Probe.h\"\nint main() { Probe p; (void)p; }\n",
+                  "a/tests/ProbeTest.cpp": "#include \"Probe.h\"\nint t() { Probe p; return p.shown() + p.kept(); }\n",
+                  "test-only.txt": "shown -- hook: a state probe\nkept -- hook: another\n"}
     # Cases: (what, files, allow-list text, expected exit status, expected lines)
     cases = [
         ("a class whose members are all called passes",
@@ -119,6 +125,16 @@ def main():
                        "enum class Mode { On, Off };\n",
           "a/main.cpp": "#include \"Kinds.h\"\nint main() { return kFirst + static_cast<int>(Mode::On); }\n"},
          "", 1, ["unused: Off (declared in a/Kinds.h)", "unused: kSecond (declared in a/Kinds.h)"]),
+        ("the test-only list holds no more names than its ceiling, and the ceiling comes down with it",
+         {**two_probes, "ceiling.txt": "# the most names\n1\n"},
+         "", 1, ["test-only.txt holds 2 names, more than the 1 of ceiling.txt: the list only shrinks (a name only "
+                 "tests use goes, or the product comes to use it)"]),
+        ("a test-only list shorter than its ceiling asks for the ceiling to come down",
+         {**two_probes, "ceiling.txt": "3\n"},
+         "", 1, ["test-only.txt holds 2 names, fewer than the 3 of ceiling.txt: lower it to 2, so that the list "
+                 "cannot grow back"]),
+        ("a test-only list as long as its ceiling passes",
+         {**two_probes, "ceiling.txt": "# the most names\n2\n"}, "", 0, []),
         ("an allowed name with a reason passes",
          {"a/Widget.h": WIDGET_H, "a/Widget.cpp": WIDGET_CPP,
           "a/main.cpp": "#include \"Widget.h\"\nint main() { Widget w; return w.size(); }\n"},
@@ -130,10 +146,11 @@ def main():
           "allowed: line 1 names size, which is used or no longer declared"]),
     ]
     # The allow-list of each case is the file allowed.txt of its tree.
-    # The test-only list of each case is its file test-only.txt, empty unless the case gives one.
+    # The test-only list of each case is its file test-only.txt, empty unless the case gives one, and
+    # its ceiling the file ceiling.txt, none unless the case gives one.
     return check_cases(CHECKER, [(what, {"test-only.txt": "", **files, "allowed.txt": allowed}, status, lines)
                                  for what, files, allowed, status, lines in cases], allowed="allowed.txt",
-                       options={"--test-only-allowed": "test-only.txt"})
+                       options={"--test-only-allowed": "test-only.txt", "--test-only-ceiling": "ceiling.txt"})
 
 
 if __name__ == "__main__":

@@ -22,6 +22,19 @@ grep -Eq '^Largest pipe velocity: .+, [0-9.]+ m/s' <<<"$report" || fail "pipe li
 raw="$("$bin/demoreport" "$work/RAW")"
 grep -q 'supply head not calculated' <<<"$raw" || fail "uncalculated source"
 grep -q '^Lowest available head: not calculated' <<<"$raw" || fail "uncalculated consumers"
+# The tables are read a block of records (64 KiB) at a time: two thousand
+# more consumers cost the report the blocks they fill, not a read or more per
+# record, as strace counts the reads.
+preads() { strace -f -qq -e trace=pread64 -o "$work/trace" "$@" >/dev/null; grep -c pread64 "$work/trace"; }
+small="$(preads "$bin/demoreport" "$work/DEMO")"
+for suffix in oid pos pot uch; do cp "$work/DEMO$suffix.dbf" "$work/BIG$suffix.dbf"; done
+for i in $(seq 2000); do printf '\t\t\t\t\t\tC%d\n' "$i"; done | "$bin/dbfutil" append "$work/BIGpot"
+big="$("$bin/demoreport" "$work/BIG")"
+grep -Eq '\(12 of 2012 consumers calculated\)$' <<<"$big" || fail "added consumers"
+large="$(preads "$bin/demoreport" "$work/BIG")"
+blocks=$(( $(stat -c %s "$work/BIGpot.dbf") / 65536 + 1 ))
+echo "preads: $small with the demo, $large with 2000 more consumers ($blocks blocks of the consumers)"
+[ "$large" -le $((small + blocks + 2)) ] || fail "$large reads of the tables with 2000 more consumers against $small"
 # A missing table: exit status 1.
 if "$bin/demoreport" "$work/NONE" 2>/dev/null; then fail "missing tables accepted"; fi
 echo "done"

@@ -100,9 +100,17 @@ TEST(TabbedListBox, TabStopsApplyAtMostAThousandTimesFour)
     ASSERT_EQ(box.AppliedTabStops().size(), 1000u);
     EXPECT_EQ(box.AppliedTabStops().front(), 8);
     EXPECT_EQ(box.AppliedTabStops().back(), 8000);
-    box.TabStops().Delete(0);
-    EXPECT_EQ(box.AppliedTabStops().front(), 16);
-    EXPECT_THROW(box.TabStops().Add(-1), EOutOfRange);
+    box.TabStops().Insert(0, 1);
+    EXPECT_EQ(box.AppliedTabStops().front(), 4);
+    EXPECT_EQ(box.AppliedTabStops().back(), 7992);
+    // A tab stop lies within 0..2147483647; one outside is refused and the stops stay as they were.
+    try {
+        box.TabStops().Add(-1);
+        ADD_FAILURE() << "a negative tab stop was taken";
+    } catch (const EOutOfRange& e) {
+        EXPECT_STREQ(e.what(), "Value must be within 0..2147483647");
+    }
+    EXPECT_EQ(box.TabStops().Count(), 1201u);
 }
 
 TEST(TabbedListBox, TabsWidenTheLine)

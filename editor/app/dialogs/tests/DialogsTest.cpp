@@ -9,7 +9,9 @@
 #include "editor/app/main/tests/AppTestSupport.h"
 #include "product/schemalib/schema.h"
 #include "product/tablewriter/schema_table.h"
+#include "tevra/dbf/record_scan.h"
 #include "tevra/dbf/table.h"
+#include "tools/testsupport/ThreadReads.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -158,6 +160,42 @@ TEST_F(DialogsTest, AListThatRefusesTheNewRecordFailsTheAdd)
     ASSERT_TRUE(entries);
     EXPECT_EQ(entries->size(), 1u) << "nothing half-written";
     EXPECT_TRUE(AppendSchemeCode(productDir(), "NEW__", "Квартал")) << "once the other program lets go";
+}
+
+// The list is read a block of records at a time: its live records in record order, however many.
+TEST_F(DialogsTest, TheSchemeListIsReadABlockOfRecordsAtATime)
+{
+    constexpr int kSchemes = 3000;
+    const schema::Table& layout = *schema::Schema::builtin().find("objects");
+    std::vector<std::string> live;
+    {
+        auto table = product::create_table(layout, (dir.path() / "objects").string(), false);
+        ASSERT_EQ(table->lock_file(), dbf::ErrorCode::Ok);
+        for (int i = 0; i < kSchemes; ++i) {
+            const std::string code = "S" + std::to_string(i);
+            const bool deleted = i % 7 == 3;
+            product::append_record(*table, layout, {{"FILENAME", code}, {"COMMENT", "row"}}, deleted, "row");
+            if (!deleted)
+                live.push_back(code);
+        }
+    }
+    auto table = dbf::Table::open(productDir() + "objects.dbf");
+    ASSERT_TRUE(table);
+    const std::int64_t perBlock = dbf::RecordScan::kBlockBytes / table->structure().record_length;
+    const std::int64_t blocks = (table->record_count() + perBlock - 1) / perBlock;
+
+    const std::int64_t before = tevra::testing::threadReadCalls();
+    const auto entries = ReadSchemeList(productDir());
+    const std::int64_t reads = tevra::testing::threadReadCalls() - before;
+
+    ASSERT_TRUE(entries);
+    std::vector<std::string> codes;
+    for (const SchemeListEntry& entry : *entries)
+        codes.push_back(entry.code);
+    EXPECT_EQ(codes, live);
+    // The blocks, the header and field descriptors read at the open, and the count read anew.
+    EXPECT_GE(reads, blocks);
+    EXPECT_LE(reads, blocks + 6) << blocks << " blocks";
 }
 
 TEST_F(DialogsTest, SaveFragmentWithoutTheListIsRefused)

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -74,10 +73,7 @@ protected:
         const PixelPoint p = editor->Shape().WorldToScreen(at);
         editor->frmPaintPaintBoxMouseMove(0, p.x, p.y);
         editor->frmPaintPaintBoxMouseDown(kButtonLeft, kShiftLeftButton, p.x, p.y);
-        QElapsedTimer timer;
-        timer.start();
-        while (editor->Shape().tools().waitingForDoubleClick() && timer.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(testing::waitForDrawingPress(*editor));
         editor->frmPaintPaintBoxMouseUp(kButtonLeft, 0, p.x, p.y);
     }
     // The objects menu's item of a library symbol, by its name.

@@ -53,7 +53,7 @@ protected:
     void click(WorldPoint at)
     {
         press(at);
-        ASSERT_TRUE(testing::waitForDrawingPress(editor->Shape()));
+        ASSERT_TRUE(testing::waitForDrawingPress(*editor));
         const PixelPoint p = editor->Shape().WorldToScreen(at);
         editor->frmPaintPaintBoxMouseUp(kButtonLeft, 0, p.x, p.y);
     }

@@ -13,6 +13,7 @@
 #include "editor/app/measure/MeasureDialogs.h"
 #include "editor/app/measure/NameDialog.h"
 #include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/testsupport/BoundFieldName.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/objects/Object.h"
@@ -67,7 +68,7 @@ protected:
         const PixelPoint p = editor->Shape().WorldToScreen(at);
         editor->frmPaintPaintBoxMouseMove(0, p.x, p.y);
         editor->frmPaintPaintBoxMouseDown(kButtonLeft, kShiftLeftButton, p.x, p.y);
-        ASSERT_TRUE(testing::waitForDrawingPress(editor->Shape()));
+        ASSERT_TRUE(testing::waitForDrawingPress(*editor));
         editor->frmPaintPaintBoxMouseUp(kButtonLeft, 0, p.x, p.y);
     }
     // The select tool's click at a world point.
@@ -201,7 +202,7 @@ TEST_F(EndToEndTest, DrawSaveCloseReopen)
         window->action("acCard")->trigger();
         const CardSeen card = cardOf(editor, at, [](QWidget& form) {
             for (cards::DBEdit* edit : form.findChildren<cards::DBEdit*>())
-                if (QString::fromStdString(edit->dataField()).compare(QStringLiteral("NAIM"), Qt::CaseInsensitive) == 0)
+                if (cards::testing::BoundFieldName(*edit) == "NAIM")
                     emit edit->clicked();
         });
         ASSERT_TRUE(card.shown) << name << (ui.shown().empty() ? "" : ": " + ui.shown().front().text);

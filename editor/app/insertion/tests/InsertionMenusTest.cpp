@@ -237,7 +237,7 @@ protected:
         const model::PixelPoint p = editor->Shape().WorldToScreen(at);
         editor->frmPaintPaintBoxMouseMove(0, p.x, p.y);
         editor->frmPaintPaintBoxMouseDown(model::kButtonLeft, model::kShiftLeftButton, p.x, p.y);
-        ASSERT_TRUE(testing::waitForDrawingPress(editor->Shape()));
+        ASSERT_TRUE(testing::waitForDrawingPress(*editor));
         editor->frmPaintPaintBoxMouseUp(model::kButtonLeft, 0, p.x, p.y);
     }
     TfrmEdMain* editor = nullptr;
@@ -334,7 +334,7 @@ TEST_F(InsertionWindowTest, AChoiceFromTheMenuOfADoubleClickStartsItsEntityWhere
     editor->menu("mnInsertions")->hide();
     editor->Insertion().items(InsertionGroup::Objects)[3]->trigger();
     EXPECT_EQ(window->CurrentToolNumber(), 1);
-    EXPECT_FALSE(shape.tools().waitingForDoubleClick());
+    EXPECT_FALSE(testing::doubleClickTimer(*editor).isActive());
     EXPECT_FALSE(TfrmMain::PopupPoint().has_value());
     const auto& objects = shape.layer(model::kLayerObjects).entities();
     ASSERT_EQ(objects.size(), 1u);

@@ -73,7 +73,9 @@ TfrmEdMain* openBenchScheme(TfrmMain& window)
 {
     window.resize(1200, 800);
     window.show();
-    TfrmEdMain* editor = TfrmEdMain::CreateEmpty(window, model::testing::kBenchExtents, {1024, 768, 256.0, 192.0});
+    TfrmEdMain* editor =
+        TfrmEdMain::CreateEmpty(window, model::testing::kBenchExtents, {1024, 768, 256.0, 192.0}).release();
+    editor->FormCreate();
     window.AddEditorWindow(editor);
     model::testing::fillBenchScheme(editor->Shape());
     return editor;

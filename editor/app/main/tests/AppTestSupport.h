@@ -6,7 +6,7 @@
 #include "editor/app/main/windows/EditorWindow.h"
 #include "editor/app/main/windows/MainWindow.h"
 #include "editor/common/ProgramDir.h"
-#include "editor/common/Settings.h"
+#include "editor/common/CommonState.h"
 #include "editor/model/core/Entity.h"
 #include "editor/model/core/EntityKinds.h"
 #include "editor/model/polylines/FilledPolygon.h"
@@ -23,11 +23,13 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace tevra::app::testing {
@@ -38,15 +40,26 @@ inline model::ScreenMetrics testScreen()
     return {1024, 768, 256.0, 192.0};
 }
 
+// The editor window's double-click timer, found among its objects: it runs while a drawing tool's
+// press waits for a second press.
+inline const QTimer& doubleClickTimer(const TfrmEdMain& editor)
+{
+    const auto* timer = editor.findChild<QTimer*>(QStringLiteral("doubleClickTimer"));
+    if (timer == nullptr)
+        throw std::logic_error("the editor window has no double-click timer");
+    return *timer;
+}
+
 // Runs the event loop while a drawing tool's press waits out half the double-click time (a
 // second press meanwhile would be a double click); false when it still waits after 5 s.
-inline bool waitForDrawingPress(const model::DShape& shape)
+inline bool waitForDrawingPress(const TfrmEdMain& editor)
 {
+    const QTimer& timer = doubleClickTimer(editor);
     QElapsedTimer clock;
     clock.start();
-    while (shape.tools().waitingForDoubleClick() && clock.elapsed() < 5000)
+    while (timer.isActive() && clock.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !shape.tools().waitingForDoubleClick();
+    return !timer.isActive();
 }
 
 inline QString testOutputPath(const QString& name)
@@ -123,7 +136,6 @@ protected:
     void SetUp() override
     {
         SetProgramDir(dir.path());
-        ResetSettings();
         window = std::make_unique<TfrmMain>(dir.path() / "Tevraed.stg");
         window->resize(1000, 700);
         window->SetStandaloneMode();
@@ -150,7 +162,8 @@ protected:
     TfrmEdMain* addSchemeWindow(bool withEntities = true)
     {
         window->show();
-        TfrmEdMain* editor = TfrmEdMain::CreateEmpty(*window, kNewSchemeExtents, testScreen());
+        TfrmEdMain* editor = TfrmEdMain::CreateEmpty(*window, kNewSchemeExtents, testScreen()).release();
+        editor->FormCreate();
         window->AddEditorWindow(editor);
         if (withEntities) {
             buildSmallScheme(editor->Shape());
@@ -161,6 +174,9 @@ protected:
         return editor;
     }
 
+    // The test's own settings, identifiers and pool, the defaults at its start, as a run has them.
+    CommonState common;
+    ProgramCommonState::Scope commonScope{common};
     // Qt's file and colour dialogs keep their state here, not in the user's settings.
     tevra::testing::SettingsHome settingsHome;
     tevra::testing::TempDir dir;

@@ -11,10 +11,13 @@
 #include "editor/app/main/windows/WindowCardHost.h"
 #include "editor/app/measure/NameDialog.h"
 #include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/testsupport/BoundFieldName.h"
 #include "editor/cards/restext/ResTextDialog.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/core/EntityTables.h"
 #include "tevra/dbf/table.h"
+#include "tevra/dbf/record_scan.h"
+#include "tools/testsupport/ThreadReads.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -142,7 +145,7 @@ TEST_F(CardHostTest, TheCardsNameEditRenamesThroughTheRenameDialog)
         typed = name;
         return cardToolOn(*consumer, [](QWidget& card) {
             for (cards::DBEdit* edit : card.findChildren<cards::DBEdit*>())
-                if (edit->dataField() == "NAIM")
+                if (cards::testing::BoundFieldName(*edit) == "NAIM")
                     QTest::mouseClick(edit, Qt::LeftButton);
         });
     };
@@ -224,12 +227,50 @@ TEST_F(CardHostTest, CommonDataOpensTheCommonDataCardOfAHeatNetworkScheme)
     EXPECT_TRUE(shown.closed) << firstMessage();
     EXPECT_TRUE(ui.shown().empty()) << firstMessage();
 
-    TfrmEdMain* plain = TfrmEdMain::CreateEmpty(*window, kNewSchemeExtents, testing::testScreen());
+    TfrmEdMain* plain = TfrmEdMain::CreateEmpty(*window, kNewSchemeExtents, testing::testScreen()).release();
+    plain->FormCreate();
     window->AddEditorWindow(plain);
     EXPECT_FALSE(plain->menuItem("mnCommonData")->isVisible());
     EXPECT_FALSE(plain->menuItem("mnResText")->isVisible());
     const Shown none = whileModal([&] { plain->mnCommonDataClick(); });
     EXPECT_FALSE(none.shown);
+}
+
+// The common-data card's table is compared before and after the card by a visit of it each, which
+// reads it a block of records at a time however many records it holds.
+TEST_F(CardHostTest, TheCommonDataTableIsComparedReadingBlocksOfRecords)
+{
+    constexpr int kOthers = 1000;
+    dbf::Table* common = editor->Session().SchemeTable("oid");
+    ASSERT_NE(common, nullptr);
+    {
+        // The records through a handle without the index, which is rebuilt once: upkeep on each
+        // append takes far longer.
+        dbf::OpenOptions withoutIndex;
+        withoutIndex.open_index = false;
+        auto more = dbf::Table::open(common->file_name(), withoutIndex);
+        ASSERT_TRUE(more);
+        dbf::Record other = more->blank_record();
+        ASSERT_EQ(other.set_text(more->field_index("ShapeID"), "555"), dbf::ErrorCode::Ok);
+        for (int i = 0; i < kOthers; ++i)
+            ASSERT_EQ(more->append(other), dbf::ErrorCode::Ok);
+    }
+    ASSERT_EQ(common->reindex(), dbf::ErrorCode::Ok);
+
+    const std::int64_t perBlock = dbf::RecordScan::kBlockBytes / common->structure().record_length;
+    const std::int64_t blocks = (common->record_count() + perBlock - 1) / perBlock;
+
+    const std::int64_t before = tevra::testing::threadReadCalls();
+    const Shown shown = whileModal([&] { window->action("acDataCommon")->trigger(); });
+    const std::int64_t reads = tevra::testing::threadReadCalls() - before;
+
+    EXPECT_TRUE(shown.shown);
+    EXPECT_TRUE(shown.closed) << firstMessage();
+    EXPECT_EQ(editor->Changed, 0) << "nothing was edited";
+    // Two visits of the table and what the card reads itself: far fewer reads than records (a
+    // read per field of each record made tens of thousands).
+    EXPECT_GE(reads, 2 * blocks);
+    EXPECT_LT(reads, kOthers);
 }
 
 // "Текст над графическими примитивами" on a scheme opened from its file shows the result-text

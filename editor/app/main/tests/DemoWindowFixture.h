@@ -12,6 +12,7 @@
 #include "editor/app/dialogs/InsertFragmentDialog.h"
 #include "editor/app/dialogs/NewSchemeDialog.h"
 #include "editor/cards/dataaware/DBEdit.h"
+#include "editor/cards/testsupport/BoundFieldName.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/model/document/Layer.h"
 #include "editor/model/core/LayerTable.h"
@@ -203,11 +204,12 @@ protected:
         return values;
     }
 
-    // Types `text` into the field `dataField` of a card and presses Enter, as the user edits it.
-    static void typeIntoField(QWidget& card, const std::string& dataField, const QString& text)
+    // Types `text` into the field `field` (upper case) of a card and presses Enter, as the user
+    // edits it.
+    static void typeIntoField(QWidget& card, const std::string& field, const QString& text)
     {
         for (cards::DBEdit* edit : card.findChildren<cards::DBEdit*>()) {
-            if (edit->dataField() != dataField)
+            if (cards::testing::BoundFieldName(*edit) != field)
                 continue;
             edit->setFocus();
             edit->selectAll();

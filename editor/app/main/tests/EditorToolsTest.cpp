@@ -142,9 +142,9 @@ TEST_F(EditorToolsTest, ADrawingToolWaitsForADoubleClickBeforeItStartsTheEntity)
     DShape& shape = editor->Shape();
     const QPoint at = screenOf({20000, 20000});
     click(at);
-    EXPECT_TRUE(shape.tools().waitingForDoubleClick());
+    EXPECT_TRUE(testing::doubleClickTimer(*editor).isActive());
     EXPECT_EQ(shape.creation().entity(), nullptr);
-    ASSERT_TRUE(testing::waitForDrawingPress(shape));
+    ASSERT_TRUE(testing::waitForDrawingPress(*editor));
     ASSERT_NE(shape.creation().entity(), nullptr) << "a single click starts a polyline after the wait";
     EXPECT_EQ(shape.creation().entity()->kind(), kKindPolyline);
     shape.creation().Cancel();
@@ -155,7 +155,7 @@ TEST_F(EditorToolsTest, ADrawingToolWaitsForADoubleClickBeforeItStartsTheEntity)
     send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    EXPECT_FALSE(shape.tools().waitingForDoubleClick());
+    EXPECT_FALSE(testing::doubleClickTimer(*editor).isActive());
     QMenu* insertions = editor->menu("mnInsertions");
     EXPECT_TRUE(insertions->isVisible());
     ASSERT_TRUE(TfrmMain::PopupPoint().has_value());
@@ -175,7 +175,7 @@ TEST_F(EditorToolsTest, ThePrimitivesToolDrawsAPolylineThatOneUndoTakesAway)
     const QPoint a = screenOf({-60000, -40000});
     const QPoint b = screenOf({-20000, -40000});
     click(a);
-    ASSERT_TRUE(testing::waitForDrawingPress(shape));
+    ASSERT_TRUE(testing::waitForDrawingPress(*editor));
     ASSERT_NE(shape.creation().entity(), nullptr);
     send(QEvent::MouseMove, b, Qt::NoButton, Qt::NoButton);
     click(b);

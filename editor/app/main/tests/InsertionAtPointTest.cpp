@@ -51,14 +51,14 @@ TEST_F(InsertionAtPointTest, TheTextToolPlacesTheTypedTextAndOneUndoTakesItAway)
     // press while the first still waits for its double click would be that double click.
     typed.clear();
     click(at);
-    ASSERT_TRUE(testing::waitForDrawingPress(shape));
+    ASSERT_TRUE(testing::waitForDrawingPress(*editor));
     EXPECT_EQ(texts.Count(), before);
     EXPECT_EQ(shape.creation().entity(), nullptr);
 
     typed = "Насосная\nзона 2";
     const int historyBefore = editor->History().Count();
     click(at);
-    ASSERT_TRUE(testing::waitForDrawingPress(shape));
+    ASSERT_TRUE(testing::waitForDrawingPress(*editor));
     ASSERT_EQ(texts.Count(), before + 1);
     EXPECT_TRUE(everyAnchorOffered);
     EXPECT_TRUE(linesEditable);
@@ -89,7 +89,7 @@ TEST_F(InsertionAtPointTest, ASectionsDoubleClickPopsTheObjectsMenuUpAtItsEnd)
     QAction* pipes = window->action("acPipes");
     window->ExecuteTool(pipes, false);
     click(from);
-    ASSERT_TRUE(testing::waitForDrawingPress(shape));
+    ASSERT_TRUE(testing::waitForDrawingPress(*editor));
     ASSERT_NE(shape.creation().entity(), nullptr);
     ASSERT_EQ(shape.creation().entity()->kind(), kKindPipe);
     send(QEvent::MouseMove, end, Qt::NoButton, Qt::NoButton);

@@ -389,7 +389,8 @@ TEST_F(MainWindowTest, NewSchemeNameSkipsNamesTaken)
     dir.write("Cхема1.wgrf", "");
     EXPECT_EQ(window->ProposedSchemeName(), "Cхема2");
     // An open window's name is taken as well.
-    TfrmEdMain* created = TfrmEdMain::CreateEmpty(*window);
+    TfrmEdMain* created = TfrmEdMain::CreateEmpty(*window, kNewSchemeExtents, testing::testScreen()).release();
+    created->FormCreate();
     created->FileName = window->ProposedSchemeName();
     window->AddEditorWindow(created);
     EXPECT_EQ(window->ProposedSchemeName(), "Cхема3");

@@ -3,7 +3,7 @@
 
 #include "editor/app/main/windows/NumberText.h"
 #include "editor/common/ProgramDir.h"
-#include "editor/common/Settings.h"
+#include "editor/common/CommonState.h"
 #include "tools/testsupport/TempDir.h"
 #include "tools/testsupport/TestApplication.h"
 
@@ -63,6 +63,9 @@ TEST(Startup, ProgramDirectoryIsWhereTheSettingsAre)
 TEST(Startup, ACopiedProductDirectoryRunsOnItself)
 {
     namespace fs = std::filesystem;
+    // The settings the start reads go into the test's own program state.
+    CommonState common;
+    ProgramCommonState::Scope commonScope(common);
     tevra::testing::TempDir elsewhere;
     const fs::path copy = elsewhere.path() / "Тевра копия";
     fs::copy(fs::path(TEVRA_BINARY_DIR) / "product", copy, fs::copy_options::recursive);
@@ -73,7 +76,6 @@ TEST(Startup, ACopiedProductDirectoryRunsOnItself)
     InitialiseEditorUnits(programDir);
     const std::string catalogues = GetTevraDir();
     SetProgramDir({});
-    ResetSettings();
     EXPECT_EQ(catalogues, copy.lexically_normal().string() + "/");
     EXPECT_EQ(catalogues.find(TEVRA_BINARY_DIR), std::string::npos) << catalogues;
     EXPECT_TRUE(fs::exists(fs::path(catalogues) / "config.dbf"));

@@ -80,7 +80,7 @@ protected:
     {
         send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
         send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        ASSERT_TRUE(testing::waitForDrawingPress(editor->Shape()));
+        ASSERT_TRUE(testing::waitForDrawingPress(*editor));
         send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     }
     void doubleClick(QPoint at)
@@ -393,7 +393,7 @@ TEST_F(WindowHostTest, ASingleClickOfTheObjectsToolShowsTheObjectWithoutAMouseMo
     send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    ASSERT_TRUE(testing::waitForDrawingPress(editor->Shape()));
+    ASSERT_TRUE(testing::waitForDrawingPress(*editor));
     ASSERT_EQ(editor->Shape().layer(kLayerObjects).entities().size(), before + 1);
 
     const QImage shown = onScreen();

@@ -258,7 +258,7 @@ protected:
             window->action("acObjects")->trigger();
             const int32_t before = objects.LiveCount();
             click({static_cast<int>(at[i].first * width), static_cast<int>(at[i].second * height)});
-            EXPECT_TRUE(testing::waitForDrawingPress(shape()));
+            EXPECT_TRUE(testing::waitForDrawingPress(*active));
             EXPECT_EQ(objects.LiveCount(), before + 1) << "object " << i << " " << firstMessage();
         }
         window->action("acSelect")->trigger();

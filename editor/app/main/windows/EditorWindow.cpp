@@ -222,13 +222,12 @@ TfrmEdMain::~TfrmEdMain()
     frmPaint_ = nullptr;
 }
 
-TfrmEdMain* TfrmEdMain::CreateEmpty(TfrmMain& main, const DShapeExtents& extents, const ScreenMetrics& screen)
+std::unique_ptr<TfrmEdMain> TfrmEdMain::CreateEmpty(TfrmMain& main, const DShapeExtents& extents,
+                                                    const ScreenMetrics& screen, int32_t horizontal, int32_t vertical)
 {
-    auto* window = new TfrmEdMain(main, screen);
-    window->frmPaint_->SetTrackBars(extents, window->frmPaint_->scbrHorz()->value(),
-                                    window->frmPaint_->scbrVert()->value());
+    std::unique_ptr<TfrmEdMain> window(new TfrmEdMain(main, screen));
+    window->frmPaint_->SetTrackBars(extents, horizontal, vertical);
     window->frmPaint_->CreateEmptyShape(*window->host_, screen, builtInShapeColors(GetShapeColorsNumber()));
-    window->FormCreate();
     return window;
 }
 

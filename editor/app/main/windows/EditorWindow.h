@@ -47,9 +47,15 @@ inline constexpr model::DShapeExtents kNewSchemeExtents{400000, -400000, 300000,
 class TfrmEdMain : public QWidget {
     Q_OBJECT
 public:
-    // An editor window with a new, empty scheme, set up and ready to be added to the main window.
-    static TfrmEdMain* CreateEmpty(TfrmMain& main, const model::DShapeExtents& extents = kNewSchemeExtents,
-                                   const model::ScreenMetrics& screen = DesktopMetrics());
+    // An editor window with a new, empty scheme on the extents, its trackbars at the positions:
+    // where a new scheme and a DOS import start. The caller gives it its library, file and tables,
+    // then sets it up with FormCreate before it is added to the main window.
+    static std::unique_ptr<TfrmEdMain> CreateEmpty(TfrmMain& main, const model::DShapeExtents& extents,
+                                                   const model::ScreenMetrics& screen, int32_t horizontal = 0,
+                                                   int32_t vertical = 0);
+    // Sets the window up for its scheme: entity table, insertion menus, captions, indexes, scale
+    // panel, search items.
+    void FormCreate();
     ~TfrmEdMain() override;
 
     static model::ScreenMetrics DesktopMetrics();
@@ -255,7 +261,6 @@ private:
     class WindowHost;
 
     TfrmEdMain(TfrmMain& main, const model::ScreenMetrics& screen);
-    void FormCreate();
     // The session's copy of the window's fields, and back (SchemeFileCommands.cpp).
     void syncSession();
     void takeSessionMarks();
@@ -295,7 +300,7 @@ private:
     std::unique_ptr<EditorHistoryOwner> historyOwner_;
     std::unique_ptr<model::THistoryList> history_;
     std::unique_ptr<TShiftImage> shiftImage_;
-    QtDoubleClickTimer doubleClickTimer_;
+    QtDoubleClickTimer doubleClickTimer_{this};
     std::vector<QMenu*> menus_;
     std::map<std::string, QAction*> items_;
     std::map<std::string, QMenu*> menuByName_;

@@ -149,10 +149,8 @@ TfrmEdMain* TfrmEdMain::CreateFromDosFile(TfrmMain& main, const std::string& pat
 {
     WaitCursorScope wait;
     const model::DShapeColors colors = model::builtInShapeColors(GetShapeColorsNumber());
-    std::unique_ptr<TfrmEdMain> window(new TfrmEdMain(main, screen));
+    std::unique_ptr<TfrmEdMain> window = CreateEmpty(main, kNewSchemeExtents, screen);
     window->Imported = 1;
-    window->frmPaint_->SetTrackBars(kNewSchemeExtents, 0, 0);
-    window->frmPaint_->CreateEmptyShape(window->Host(), screen, colors);
     window->FileName = path;
     const bool heatScheme = isHeatSchemeName(FileNameWithoutExt(path));
     window->LibraryName = heatScheme ? "heat.cml" : "default.cml";
@@ -226,16 +224,14 @@ TfrmEdMain* TfrmEdMain::CreateScheme(TfrmMain& main, const exchange::TCreateStru
         exchange::ShowLibraryMissing(library);
         return nullptr;
     }
-    std::unique_ptr<TfrmEdMain> window(new TfrmEdMain(main, screen));
+    const model::DShapeExtents extents{answers.horizontalMax, answers.horizontalMin, answers.verticalMax,
+                                       answers.verticalMin};
+    std::unique_ptr<TfrmEdMain> window = CreateEmpty(
+        main, extents, screen, exchange::NewSchemeTrackbarPosition(answers.horizontalMin, answers.horizontalMax),
+        exchange::NewSchemeTrackbarPosition(answers.verticalMin, answers.verticalMax));
     window->LibraryName = answers.libraryName;
     window->FileName = answers.fileName;
     window->SecondName = answers.secondName;
-    const model::DShapeExtents extents{answers.horizontalMax, answers.horizontalMin, answers.verticalMax,
-                                       answers.verticalMin};
-    window->frmPaint_->SetTrackBars(extents,
-                                    exchange::NewSchemeTrackbarPosition(answers.horizontalMin, answers.horizontalMax),
-                                    exchange::NewSchemeTrackbarPosition(answers.verticalMin, answers.verticalMax));
-    window->frmPaint_->CreateEmptyShape(window->Host(), screen, model::builtInShapeColors(GetShapeColorsNumber()));
     // The chosen scale with the grid on and both grid steps automatic.
     model::DShape& shape = window->Shape();
     model::DScaleParams& scale = shape.view().scale();

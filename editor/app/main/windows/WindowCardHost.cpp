@@ -13,6 +13,7 @@
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/core/EntityTables.h"
 #include "platform/codepage/CodePage.h"
+#include "tevra/dbf/record_scan.h"
 #include "tevra/dbf/table.h"
 
 namespace tevra::app {
@@ -21,10 +22,11 @@ using namespace tevra::model;
 
 namespace {
 
+// The current record's bytes, read in one read.
 void appendRecord(dbf::Table& table, std::string& bytes)
 {
-    for (int i = 0; i < table.field_count(); ++i)
-        bytes += table.field_text(i);
+    if (const std::optional<dbf::Record> record = table.read_record())
+        bytes += record->bytes();
 }
 
 // The bytes of the records a card edits: the entity's record in each of its tables, or, for the
@@ -35,10 +37,10 @@ std::string cardRecords(TfrmEdMain& window, DShape& document, const DEntity* ent
     std::string bytes;
     if (entity == nullptr) {
         if (dbf::Table* common = window.Session().SchemeTable(kSchemeLevelTableSuffix)) {
-            // A move that fails ends the bytes there: a change after it is still a change.
-            for (dbf::ErrorCode moved = common->top(); moved == dbf::ErrorCode::Ok && !common->eof();
-                 moved = common->skip())
-                appendRecord(*common, bytes);
+            // In record order, a block of records per read. A read that fails ends the bytes there:
+            // a change after it is still a change.
+            for (dbf::RecordScan scan(*common); scan.record(); scan.next())
+                bytes += scan.record()->bytes();
             common->unlock();
         }
         return bytes;

@@ -8,7 +8,10 @@
 #include "editor/cards/dataaware/TableDataSet.h"
 #include "editor/cards/testsupport/CardTestTables.h"
 #include "editor/common/SilentAbort.h"
+#include "editor/data/tables/RecordOperations.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tevra/dbf/record_scan.h"
+#include "tools/testsupport/ThreadReads.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +316,93 @@ TEST_F(DataSetTest, AFilterHidesRecordsFromNavigation)
     EXPECT_EQ(set.fieldByName("ENTITYID").asString(), "102");
     EXPECT_FALSE(set.locate("GEO_OTM", 5.0));
     EXPECT_EQ(set.fieldByName("ENTITYID").asString(), "102");
+}
+
+// A walk forward reads a block of records at a time, in record order and in a tag's order alike,
+// and visits what the table's own walk visits, in its order.
+TEST_F(DataSetTest, AWalkForwardReadsABlockOfRecordsAtATime)
+{
+    constexpr int kMore = 3000;
+    {
+        // The records first, then the index rebuilt once: upkeep on each append would take far longer.
+        dbf::OpenOptions withoutIndex;
+        withoutIndex.open_index = false;
+        auto table = dbf::Table::open(tablePath().string(), withoutIndex);
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->lock_file(), dbf::ErrorCode::Ok);
+        for (int i = 0; i < kMore; ++i)
+            testing::AppendRecord(*table, {{"SHAPEID", "77"},
+                                           {"ENTITYID", std::to_string(5000 + i * 7919 % kMore)},
+                                           {"NAIM", "N" + std::to_string(i)}});
+        table->unlock();
+        ASSERT_EQ(table->open_index(), dbf::ErrorCode::Ok);
+        ASSERT_EQ(table->reindex(), dbf::ErrorCode::Ok);
+    }
+    for (const char* tag : {"", "entityID"}) {
+        SCOPED_TRACE(tag);
+        std::vector<std::string> expected;
+        std::int64_t blocks = 0;
+        {
+            auto table = testing::OpenTable(tablePath());
+            ASSERT_EQ(table->select_tag(tag), dbf::ErrorCode::Ok);
+            ASSERT_EQ(table->top(), dbf::ErrorCode::Ok);
+            while (!table->eof()) {
+                expected.push_back(storage::TrimmedField(*table, "ENTITYID"));
+                ASSERT_EQ(table->skip(), dbf::ErrorCode::Ok);
+            }
+            const std::int64_t perBlock = dbf::RecordScan::kBlockBytes / table->structure().record_length;
+            blocks = (table->record_count() + perBlock - 1) / perBlock;
+        }
+        TableDataSet set;
+        prepare(set);
+        set.selectTag(tag);
+        std::vector<std::string> seen;
+        const std::int64_t before = tevra::testing::threadReadCalls();
+        for (set.first(); !set.eof(); set.next())
+            seen.push_back(storage::TrimBlanks(set.fieldByName("ENTITYID").asString()));
+        const std::int64_t reads = tevra::testing::threadReadCalls() - before;
+        EXPECT_EQ(seen, expected);
+        // Besides the blocks, about ten reads of the record count (at the moves to the first record
+        // and back from the end) and of the first record; in tag order also the tag's nodes, read
+        // once each.
+        EXPECT_GE(reads, blocks);
+        EXPECT_LE(reads, *tag ? blocks + kMore / 20 : blocks + 12) << blocks << " blocks";
+    }
+}
+
+// Editing after a walk starts from the record as stored now and writes that record; the walk goes
+// on from it, and stops on the last record at the end.
+TEST_F(DataSetTest, AfterAWalkEditingReadsTheStoredRecordAndTheWalkGoesOnFromIt)
+{
+    for (const char* tag : {"", "entityID"}) {
+        SCOPED_TRACE(tag);
+        TableDataSet set;
+        prepare(set);
+        set.selectTag(tag);
+        set.first();
+        set.next();
+        set.next();
+        ASSERT_EQ(set.fieldByName("ENTITYID").asString(), "102");
+        {
+            auto other = testing::OpenTable(tablePath());
+            ASSERT_EQ(other->go(3), dbf::ErrorCode::Ok);
+            ASSERT_EQ(other->write_field(other->field_index("NAIM"), Oem(*tag ? "Узел" : "Камера")),
+                      dbf::ErrorCode::Ok);
+        }
+        set.edit();
+        EXPECT_EQ(Utf(set.fieldByName("NAIM").asString()), *tag ? "Узел" : "Камера");
+        set.fieldByName("GEO_OTM").setAsFloat(*tag ? 98.5 : 99.5);
+        set.post();
+        EXPECT_EQ(stored("102", "GEO_OTM"), *tag ? "   98.50" : "   99.50");
+        EXPECT_EQ(Utf(stored("101", "NAIM")), "ТК-1      ");
+        set.next();
+        EXPECT_EQ(set.fieldByName("ENTITYID").asString(), "1020");
+        set.next();
+        EXPECT_TRUE(set.eof());
+        EXPECT_EQ(set.fieldByName("ENTITYID").asString(), "1020");
+        EXPECT_TRUE(set.locate("ENTITYID", std::string("101")));
+        EXPECT_EQ(Utf(set.fieldByName("NAIM").asString()), "ТК-1");
+    }
 }
 
 TEST_F(DataSetTest, OpeningReportsWhatIsMissing)

@@ -6,7 +6,9 @@
 #include "editor/cards/fittings/CardDRE.h"
 #include "editor/cards/fittings/CardZAD.h"
 #include "editor/cards/testsupport/DemoScheme.h"
+#include "platform/dbf/testsupport/read_counting_storage.h"
 #include "platform/ui/ScriptedUiServices.h"
+#include "tevra/dbf/record_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +252,61 @@ TEST_F(FittingsTest, TheDrainAndAirVentCardsShowTheCatalogueDiameters)
         EXPECT_EQ(card->catalogueDiameters[0]->text().trimmed(), "20");
         EXPECT_EQ(card->fittingTable.fieldByName("B_POLOG").displayLabel(), "Положение воздушника");
         ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath("air-vent-card.png"))));
+    }
+}
+
+// The catalogue lookup of the drain and air-vent cards: the first record in the catalogue's order
+// whose DIAMETR text matches wins (a deleted record too, as a walk from the top visits it), and
+// the catalogue is read a block of records at a time.
+TEST(CatalogueLookup, TakesTheFirstMatchInTheCataloguesOrderReadingBlocksOfRecords)
+{
+    constexpr int kRecords = 3000;
+    dbf::MemoryStorage memory;
+    {
+        auto table =
+            dbf::Table::create("/p/diam.dbf", {{"DIAMETR", 'C', 6, 0}, {"DIAM_DRE", 'C', 4, 0}}, {}, nullptr, memory);
+        ASSERT_TRUE(table);
+        auto append = [&](const std::string& diameter, const std::string& drain, bool deleted) {
+            dbf::Record record = table->blank_record();
+            ASSERT_EQ(record.set_text(0, diameter), dbf::ErrorCode::Ok);
+            ASSERT_EQ(record.set_text(1, drain), dbf::ErrorCode::Ok);
+            record.set_deleted(deleted);
+            ASSERT_EQ(table->append(record), dbf::ErrorCode::Ok);
+        };
+        for (int i = 0; i < kRecords; ++i)
+            append(std::to_string(1000 + i), "1", false);
+        append("100.0", "2", false);
+        append("100", "3", true);
+        append("100", "4", false);
+        ASSERT_EQ(table->create_index({{"DOWN", "DIAM_DRE", "", false, true}}), dbf::ErrorCode::Ok);
+    }
+    dbf::testing::ReadCountingStorage counter(memory);
+    auto catalogue = dbf::Table::open("/p/diam.dbf", {}, nullptr, counter);
+    ASSERT_TRUE(catalogue);
+    const std::int64_t perBlock = dbf::RecordScan::kBlockBytes / catalogue->structure().record_length;
+    const int blocks = static_cast<int>((catalogue->record_count() + perBlock - 1) / perBlock);
+    struct Case {
+        const char* tag;
+        const char* diameter;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"", "100", "3   "},     // the deleted record comes first in record order
+        {"DOWN", "100", "4   "}, // the tag's order puts the last record first
+        {"", "100.0", "2   "},   // texts compared, not numbers
+        {"", "99", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.diameter);
+        ASSERT_EQ(catalogue->select_tag(c.tag), dbf::ErrorCode::Ok);
+        counter.reset();
+        EXPECT_EQ(FindCatalogueValue(*catalogue, c.diameter, "DIAM_DRE"), c.found);
+        // The blocks and the count read anew at their end; in tag order also the tag's nodes.
+        EXPECT_LE(counter.reads(".dbf"), blocks + 2);
+        if (*c.found == '\0') {
+            EXPECT_GE(counter.reads(".dbf"), blocks) << "a lookup that finds nothing reads every block";
+        }
+        EXPECT_LT(counter.reads(), kRecords / 20);
     }
 }
 

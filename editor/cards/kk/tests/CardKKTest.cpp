@@ -28,9 +28,9 @@ TEST_F(ChamberCardTest, TheChamberStoresWhatIsTypedAndChosen)
     auto lists = card->findChildren<DBLookupComboBox*>();
     std::map<std::string, QString> chosen;
     for (DBLookupComboBox* list : lists) {
-        ASSERT_GT(list->count(), 0) << list->dataField();
+        ASSERT_GT(list->count(), 0) << testing::BoundFieldName(*list);
         list->choose(list->count() - 1);
-        chosen[list->dataField()] = list->itemText(list->count() - 1);
+        chosen[testing::BoundFieldName(*list)] = list->itemText(list->count() - 1);
     }
     ASSERT_TRUE(card->grab().save(QString::fromStdString(testing::TestOutputPath("chamber-card.png"))));
     card->close();
@@ -92,7 +92,7 @@ TEST_F(ChamberCardTest, AFailingLimitEndsTheChambersOneBlockButNotThePits)
         EXPECT_EQ(ui_.shown()[0].text, "Неверное имя поля <Gotm_Max> в базе данных: " + config.string());
         EXPECT_FALSE(card->kkTable.fieldByName("GEO_OTM").hasRange());
         for (DBLookupComboBox* list : card->findChildren<DBLookupComboBox*>())
-            EXPECT_EQ(list->count() > 0, c.cataloguesOpen) << list->dataField();
+            EXPECT_EQ(list->count() > 0, c.cataloguesOpen) << testing::BoundFieldName(*list);
         card->close();
         EXPECT_FALSE(card->isVisible());
     }

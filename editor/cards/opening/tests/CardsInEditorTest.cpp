@@ -13,11 +13,13 @@
 #include "editor/cards/dataaware/DBLookupList.h"
 #include "editor/cards/dataaware/LookupColumns.h"
 #include "editor/cards/pos/CardPos.h"
+#include "editor/cards/testsupport/BoundFieldName.h"
 #include "editor/cards/uch/CardPassUCH.h"
 #include "editor/cards/uchms/CardUCH_MS.h"
 #include "editor/model/document/DocumentHost.h"
 #include "editor/model/objects/Construction.h"
 #include "editor/model/objects/InLineObjects.h"
+#include "platform/bytes/AsciiCase.h"
 #include "tevra/dbf/table.h"
 
 #include <QAbstractItemView>
@@ -117,7 +119,7 @@ private:
 DBEdit* editOf(QWidget& card, const char* field)
 {
     for (DBEdit* edit : card.findChildren<DBEdit*>()) {
-        if (QString::fromStdString(edit->dataField()).compare(QString::fromUtf8(field), Qt::CaseInsensitive) != 0)
+        if (testing::BoundFieldName(*edit) != tevra::asciiToUpper(field))
             continue;
         for (QTabWidget* pages : card.findChildren<QTabWidget*>())
             for (int page = 0; page < pages->count(); ++page)
@@ -514,13 +516,13 @@ TEST_F(CardsInEditorTest, TwoFieldLookupListsShowBothCatalogueFields)
             QAbstractItemView* view = nullptr;
             QWidget* popup = nullptr;
             for (auto* list : card.findChildren<DBLookupComboBox*>())
-                if (list->dataField() == c.dataField) {
+                if (testing::BoundFieldName(*list) == c.dataField) {
                     list->showPopup();
                     view = list->view();
                     popup = view->window();
                 }
             for (auto* list : card.findChildren<DBLookupList*>())
-                if (list->dataField() == c.dataField)
+                if (testing::BoundFieldName(*list) == c.dataField)
                     view = list;
             ASSERT_NE(view, nullptr) << "no list of " << c.dataField;
             for (int row = 0; row < view->model()->rowCount(); ++row) {

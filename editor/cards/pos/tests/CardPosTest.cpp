@@ -7,6 +7,8 @@
 #include "editor/cards/testsupport/DemoCardTest.h"
 #include "editor/data/record/DRecord.h"
 #include "editor/data/tables/FieldVariant.h"
+#include "tevra/dbf/record_scan.h"
+#include "tools/testsupport/ThreadReads.h"
 
 #include <QTest>
 #include <QTimer>
@@ -312,6 +314,42 @@ TEST_F(PosCardTest, TheCloseChecksOfTheSource)
         card.reset();
         fs::copy_file(dir_.path() / "saved.dbf", posPath(), fs::copy_options::overwrite_existing);
     }
+}
+
+// The close check looks for a main source among the other live records: it reads the table a block
+// of records at a time, however many sources the table holds.
+TEST_F(PosCardTest, TheMainSourceCheckReadsTheTableABlockOfRecordsAtATime)
+{
+    constexpr int kOthers = 1000;
+    {
+        // The records first, then the index rebuilt once: upkeep on each append takes far longer.
+        dbf::OpenOptions withoutIndex;
+        withoutIndex.open_index = false;
+        auto table = dbf::Table::open(posPath().string(), withoutIndex);
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->lock_file(), dbf::ErrorCode::Ok);
+        for (int i = 0; i < kOthers; ++i)
+            testing::AppendRecord(*table, {{"NAIM", "S" + std::to_string(i)}, {"PRIZN_IST", Oem("Допол.")}});
+        // The main source is the last record.
+        testing::AppendRecord(*table, {{"NAIM", "LAST"}, {"PRIZN_IST", Oem("Основ.")}});
+        table->unlock();
+        ASSERT_EQ(table->open_index(), dbf::ErrorCode::Ok);
+        ASSERT_EQ(table->reindex(), dbf::ErrorCode::Ok);
+    }
+    auto card = openCard();
+    store(*card, {{"PRIZN_IST", "Допол."}});
+    dbf::Table& table = *card->posTable.table();
+    const std::int64_t perBlock = dbf::RecordScan::kBlockBytes / table.structure().record_length;
+    const std::int64_t blocks = (table.record_count() + perBlock - 1) / perBlock;
+    const std::int64_t position = table.record_number();
+
+    const std::int64_t before = tevra::testing::threadReadCalls();
+    EXPECT_TRUE(card->CheckCardRecord());
+    const std::int64_t reads = tevra::testing::threadReadCalls() - before;
+
+    EXPECT_GE(reads, blocks);
+    EXPECT_LE(reads, blocks + 4) << table.record_count() << " records";
+    EXPECT_EQ(table.record_number(), position) << "the card's table stays on its record";
 }
 
 TEST_F(PosCardTest, AChosenChartReachesTheRecordAndTheCalculation)

@@ -252,7 +252,7 @@ TEST_F(PassportTest, TheLocalResistancesOfOnePipe)
         ASSERT_NE(resistances, nullptr);
         shown = true;
         EXPECT_EQ(resistances->windowTitle(), "Местные сопротивления:  Котельная - ТК-1");
-        EXPECT_EQ(resistances->Edit("Rasch")->dataField(), "B_Rasch");
+        EXPECT_EQ(testing::BoundFieldName(*resistances->Edit("Rasch")), "B_RASCH");
         EXPECT_FALSE(resistances->Edit("Komp_P")->isEnabled());
         EXPECT_EQ(resistances->uchTable.fieldByName("F_KOMP_SAL").maxValue(), 50);
         EXPECT_EQ(resistances->uchTable.fieldByName("B_VODOM").maxValue(), 3);

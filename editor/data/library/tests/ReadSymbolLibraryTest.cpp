@@ -3,7 +3,7 @@
 #include "product/symbols/tests/SampleLibrary.h"
 
 #include "editor/common/ProgramDir.h"
-#include "editor/common/Settings.h"
+#include "editor/common/CommonState.h"
 #include "editor/data/library/ReadSymbolLibrary.h"
 #include "product/symbols/SymbolLibraryEncoder.h"
 #include "platform/ui/ScriptedUiServices.h"
@@ -17,11 +17,7 @@ namespace {
 class ReadSymbolLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override { SetProgramDir(dir_.path()); }
-    void TearDown() override
-    {
-        SetProgramDir({});
-        ResetSettings();
-    }
+    void TearDown() override { SetProgramDir({}); }
 
     void expectOneAccessError(const std::string& path)
     {
@@ -32,6 +28,9 @@ protected:
         ui_.clear();
     }
 
+    // The test's own settings, the defaults at its start, as a run has them.
+    CommonState common_;
+    ProgramCommonState::Scope commonScope_{common_};
     tevra::testing::TempDir dir_;
     ScriptedUiServices ui_;
 };

@@ -7,6 +7,9 @@
 #include "editor/data/tables/TableStructures.h"
 #include "TableFiles.h"
 
+#include "platform/dbf/testsupport/read_counting_storage.h"
+#include "tevra/dbf/record_scan.h"
+
 #include "platform/ui/ScriptedUiServices.h"
 #include "tools/testsupport/TempDir.h"
 
@@ -125,6 +128,51 @@ TEST_F(TableRecordsTest, CopyTableRecordsByTagFollowsTheTagTmp)
     EXPECT_TRUE(CopyTableRecords(path("src"), path("dst"), true));
     auto destination = open("dst");
     EXPECT_EQ(rows(*destination), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// A copy reads its source a block of records at a time, in record order and in the order of the
+// tag "TMP" alike, and copies every record the order holds, deleted ones included.
+TEST_F(TableRecordsTest, CopyTableRecordsReadsTheSourceABlockOfRecordsAtATime)
+{
+    constexpr int kRecords = 3000;
+    const std::vector<dbf::FieldSpec> fields = {{"NAIM", 'C', 10, 0}, {"KOD", 'N', 5, 0}, {"PAD", 'C', 100, 0}};
+    std::vector<Row> sourceRows;
+    for (int i = 1; i <= kRecords; ++i)
+        sourceRows.push_back(
+            {{{"NAIM", "N" + std::to_string(i * 37 % 1000)}, {"KOD", std::to_string(i)}}, i % 10 == 0});
+    // The index is built once the records are in: upkeep on each append would take far longer.
+    writeTable(path("src"), fields, sourceRows);
+    ASSERT_EQ(open("src")->create_index({{"TMP", "NAIM", "KOD > 100", false, false}}), dbf::ErrorCode::Ok);
+    // What each order holds, as the table's own walk visits it.
+    auto expected = [&](const char* tag) {
+        auto source = open("src");
+        EXPECT_EQ(source->select_tag(tag), tevra::dbf::ErrorCode::Ok);
+        std::vector<std::string> out;
+        EXPECT_EQ(source->top(), tevra::dbf::ErrorCode::Ok);
+        while (!source->eof()) {
+            const dbf::Record record = *source->read_record();
+            out.push_back((record.deleted() ? "*" : "") + TrimBlanks(record.field(0)) + "," +
+                          TrimBlanks(record.field(1)) + ",");
+            EXPECT_EQ(source->skip(), tevra::dbf::ErrorCode::Ok);
+        }
+        return out;
+    };
+    const std::int64_t perBlock = dbf::RecordScan::kBlockBytes / (1 + 10 + 5 + 100);
+    const int blocks = static_cast<int>((kRecords + perBlock - 1) / perBlock);
+    for (const bool byTag : {false, true}) {
+        SCOPED_TRACE(byTag ? "in the order of TMP" : "in record order");
+        writeTable(path("dst"), fields, {});
+        dbf::testing::ReadCountingStorage counter;
+        ASSERT_TRUE(CopyTableRecords(path("src"), path("dst"), byTag, counter));
+        // Besides the blocks: the header read at the open, and the record count read anew at the
+        // lock and at the end of the records.
+        EXPECT_GE(counter.reads("src.dbf"), blocks);
+        EXPECT_LE(counter.reads("src.dbf"), blocks + 6);
+        // The tag is walked once, its nodes read once each: far fewer reads than records.
+        EXPECT_LT(counter.reads("src.cdx"), kRecords / 20);
+        auto destination = open("dst");
+        EXPECT_EQ(rows(*destination), expected(byTag ? "TMP" : ""));
+    }
 }
 
 TEST_F(TableRecordsTest, CopyTableRecordsRefusesASourceFieldTheDestinationLacks)

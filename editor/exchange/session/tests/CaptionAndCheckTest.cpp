@@ -8,6 +8,8 @@
 #include "editor/exchange/restext/ResTextFile.h"
 #include "editor/exchange/session/DatabaseCheck.h"
 #include "editor/model/texts/Text.h"
+#include "platform/dbf/testsupport/read_counting_storage.h"
+#include "tevra/dbf/record_scan.h"
 
 namespace tevra::exchange::testing {
 namespace {
@@ -248,6 +250,67 @@ TEST_F(DatabaseCheckTest, ACheckThatFailsIsReportedAsFailed)
     EXPECT_TRUE(ui_.shown()[2].text.starts_with("Проверка баз данных не завершена: ")) << ui_.shown()[2].text;
     disk.room = SIZE_MAX;
     s.reset();
+}
+
+// Each walk of the check reads its table a block of records at a time (RecordScan's 64 KiB), not a
+// field of each record per read: with nothing to mark, a table's reads are its blocks, however many
+// records it holds.
+TEST_F(DatabaseCheckTest, EachWalkReadsItsTableABlockOfRecordsAtATime)
+{
+    dbf::testing::ReadCountingStorage counter;
+    storage::TableCache cache(counter);
+    std::string chamberId, shapeId;
+    {
+        TestScheme made(cache, programDir(), library_, in("a", "net.wgrf"));
+        made.createNew();
+        made.place(0, {-100000, 0}, "Котельная");
+        chamberId = std::to_string(made.place(4, {0, 0}, "ТК-1").entityId());
+        shapeId = std::to_string(made.shape->GetShapeID());
+        ASSERT_EQ(made.session.SaveScheme(in("a", "net.wgrf"), made.window), SaveOutcome::Saved);
+    }
+    // More records of the chamber in its kind table and in the entity table: they belong to an
+    // entity of the scheme, so the check marks none of them. The records go in first and the
+    // index is rebuilt once: upkeep on each append takes far longer.
+    constexpr int kMore = 1000;
+    struct Walked {
+        const char* suffix;
+        std::vector<std::pair<const char*, std::string>> values;
+    };
+    const Walked walked[] = {{"tk", {{"EntityID", chamberId}, {"ShapeID", shapeId}}},
+                             {"", {{"EntityID", chamberId}, {"LNumber", std::to_string(model::kLayerObjects)}}}};
+    for (const Walked& w : walked) {
+        dbf::OpenOptions withoutIndex;
+        withoutIndex.open_index = false;
+        auto table = dbf::Table::open(in("a", std::string("net") + w.suffix), withoutIndex);
+        ASSERT_TRUE(table);
+        dbf::Record record = table->blank_record();
+        for (const auto& [field, value] : w.values)
+            ASSERT_EQ(record.set_text(table->field_index(field), value), dbf::ErrorCode::Ok);
+        for (int i = 0; i < kMore; ++i)
+            ASSERT_EQ(table->append(record), dbf::ErrorCode::Ok);
+        ASSERT_EQ(table->open_index(), dbf::ErrorCode::Ok);
+        ASSERT_EQ(table->reindex(), dbf::ErrorCode::Ok);
+    }
+    // The scheme opened again: every table of the check opened through the counting storage.
+    TestScheme s(cache, programDir(), library_, in("a", "net.wgrf"));
+    s.open();
+
+    counter.reset();
+    CheckSchemeDatabase(*s.shape, s.session.Tables(), cache, s.session.GetSchemeDir(), library_.networkObjectCount());
+
+    // Besides the blocks: the record count read anew at the end of the records, and for the common
+    // data the pack, which reads the table again to write it anew.
+    const std::pair<const char*, int> besides[] = {{"tk", 3}, {"", 3}, {"oid", 8}};
+    for (const auto& [suffix, extra] : besides) {
+        dbf::Table& table = s.table(suffix);
+        const std::int64_t records = table.record_count();
+        const std::int64_t perBlock = dbf::RecordScan::kBlockBytes / table.structure().record_length;
+        const std::int64_t blocks = (records + perBlock - 1) / perBlock;
+        const int reads = counter.reads(std::string("net") + suffix + ".dbf");
+        EXPECT_GE(reads, blocks) << table.file_name();
+        EXPECT_LE(reads, blocks + extra) << records << " records of " << table.file_name();
+    }
+    EXPECT_EQ(s.table("tk").record_count(), kMore + 1);
 }
 
 } // namespace

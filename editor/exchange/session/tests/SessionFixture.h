@@ -5,6 +5,7 @@
 
 #include "editor/model/testsupport/NetworkDrawing.h"
 
+#include "editor/common/HeatNetworkTableNames.h"
 #include "editor/data/library/ReadSymbolLibrary.h"
 #include "editor/data/tables/RecordOperations.h"
 #include "editor/exchange/schemefile/SchemeFile.h"
@@ -145,10 +146,9 @@ struct TestScheme {
     }
     model::DObject& place(int8_t subtype, model::WorldPoint at, const std::string& utf8Name)
     {
-        static const char* const kTables[] = {"pos", "nas", "ctp", "krd", "tk", "zdv", "obp", "pot"};
         model::DObject& object = model::testing::placeObject(*shape, subtype, at);
         const std::string name = model::testing::oemText(utf8Name);
-        dbf::Table& own = table(kTables[subtype]);
+        dbf::Table& own = table(std::string(kObjectSymbolTableSuffixes.at(static_cast<size_t>(subtype))));
         if (object.SeekRecord(*shape, &own)) {
             EXPECT_TRUE((storage::SetFieldText(own, "Naim", name)).ok());
             own.unlock();

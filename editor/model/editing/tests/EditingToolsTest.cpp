@@ -80,6 +80,8 @@ public:
             pending = std::move(timeout);
         }
         void stop() override { pending = nullptr; }
+        // Started and neither stopped nor fired: a press waits for a second one.
+        bool running() const { return pending != nullptr; }
         // Time passes: a running timer fires.
         void fire()
         {
@@ -213,12 +215,11 @@ TEST(DrawTool, ASinglePressStartsTheEntityOnlyAfterHalfTheDoubleClickTime)
     ToolScheme s;
     CountingFactory factory(*s.shape);
     s.shape->DrawToolMouseDown(kButtonLeft, kShiftLeftButton, 120, 80);
-    EXPECT_TRUE(s.shape->tools().waitingForDoubleClick());
+    EXPECT_TRUE(s.host.timer.running());
     EXPECT_EQ(s.host.timer.started, (std::vector<int>{250}));
     EXPECT_TRUE(factory.points.empty()) << "nothing is created while the press waits";
     s.shape->DrawToolMouseUp(kButtonLeft, 0, 120, 80);
     s.host.timer.fire();
-    EXPECT_FALSE(s.shape->tools().waitingForDoubleClick());
     ASSERT_EQ(factory.points.size(), 1u);
     EXPECT_EQ(factory.points[0], (PixelPoint{120, 80}));
     EXPECT_NE(s.shape->creation().entity(), nullptr);
@@ -260,9 +261,8 @@ TEST(DrawTool, APressMadeByTheProgramStartsAtOnceAndALaterPressGoesToTheEntity)
     CountingFactory factory(*s.shape);
     // A press of the mouse still waiting is forgotten: its timer finds nothing to do.
     s.shape->DrawToolMouseDown(kButtonLeft, kShiftLeftButton, 10, 10);
-    ASSERT_TRUE(s.shape->tools().waitingForDoubleClick());
+    ASSERT_TRUE(s.host.timer.running());
     s.shape->tools().DrawToolPressNow(300, 200);
-    EXPECT_FALSE(s.shape->tools().waitingForDoubleClick());
     ASSERT_EQ(factory.points, (std::vector<PixelPoint>{{300, 200}}));
     DEntity* started = s.shape->creation().entity();
     ASSERT_NE(started, nullptr);

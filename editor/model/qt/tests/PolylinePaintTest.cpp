@@ -5,7 +5,7 @@
 #include "editor/model/testsupport/PolylineScheme.h"
 #include "editor/model/testsupport/SelectionHost.h"
 
-#include "editor/common/Settings.h"
+#include "editor/common/CommonState.h"
 #include "editor/model/document/MouseInput.h"
 #include "editor/model/qt/ImageCanvas.h"
 
@@ -21,7 +21,6 @@ protected:
     static void SetUpTestSuite() { tevra::testing::ensureApplication<QGuiApplication>(); }
     void SetUp() override
     {
-        tevra::ResetSettings();
         sample = buildPolylineScheme(host);
         DShape& shape = *sample.shape;
         shape.view().scale().Zoom = 0.0005;
@@ -48,6 +47,9 @@ protected:
         return fresh.image().copy();
     }
 
+    // The test's own settings, identifiers and pool, the defaults at its start, as a run has them.
+    tevra::CommonState common;
+    tevra::ProgramCommonState::Scope commonScope{common};
     SelectionHost host;
     ImageCanvas canvas{800, 600};
     PolylineScheme sample;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace tevra::dbf {
@@ -499,12 +500,29 @@ ErrorCode CompoundIndex::read_node(const Tag& tag, std::uint32_t offset, Node& n
         return ErrorCode::IndexDamaged;
     // On the stack: every walk reads its nodes so.
     std::array<char, kPageSize> page;
-    if (!file_->read_exact(offset, page.data(), page.size()))
+    if (!read_page(offset, page.data()))
         return ErrorCode::IndexDamaged;
     if (!cdx::decode_node(std::string_view(page.data(), page.size()), tag.key_length, tag.pad, size, node))
         return ErrorCode::IndexDamaged;
     node.offset = offset;
     return ErrorCode::Ok;
+}
+
+bool CompoundIndex::read_page(std::uint64_t offset, char* page)
+{
+    if (!reading_ahead_)
+        return file_->read_exact(offset, page, kPageSize);
+    if (offset < pages_ahead_at_ || offset + kPageSize > pages_ahead_at_ + pages_ahead_.size()) {
+        // The block the next pages of the tag most likely lie in; fewer bytes at the file's end.
+        constexpr std::size_t kReadAheadBytes = 64 * 1024;
+        pages_ahead_.resize(kReadAheadBytes);
+        pages_ahead_at_ = offset;
+        pages_ahead_.resize(file_->read_at(offset, pages_ahead_.data(), pages_ahead_.size()));
+        if (pages_ahead_.size() < static_cast<std::size_t>(kPageSize))
+            return false;
+    }
+    std::memcpy(page, pages_ahead_.data() + (offset - pages_ahead_at_), kPageSize);
+    return true;
 }
 
 ErrorCode CompoundIndex::write_node(const Tag& tag, const Node& node)
@@ -786,6 +804,7 @@ ErrorCode CompoundIndex::read_all(int tag, std::vector<IndexEntry>& out)
     out.clear();
     IndexCursor cursor;
     begin_walk();
+    reading_ahead_ = true;
     ErrorCode code = seek_cursor(t, Target{Bound::AtLeast, "", 0}, cursor);
     std::uint64_t guard = file_->size(); // no page holds more entries than bytes
     while (code == ErrorCode::Ok && cursor.valid()) {
@@ -797,6 +816,8 @@ ErrorCode CompoundIndex::read_all(int tag, std::vector<IndexEntry>& out)
         ++cursor.index;
         code = normalize_forward(t, cursor);
     }
+    reading_ahead_ = false;
+    pages_ahead_.clear();
     end_walk();
     return code;
 }

@@ -94,7 +94,8 @@ public:
     ErrorCode first(int tag, bool last, std::optional<IndexEntry>& out);
     ErrorCode lower_bound(int tag, std::string_view prefix, bool upper, std::optional<IndexEntry>& out);
     ErrorCode step(int tag, const IndexEntry& from, bool forward, std::optional<IndexEntry>& out);
-    // Every entry in order (index check, tests).
+    // Every entry in order (a visit in tag order, the index check), the tag's pages read a block
+    // at a time.
     ErrorCode read_all(int tag, std::vector<IndexEntry>& out);
 
 private:
@@ -125,6 +126,9 @@ private:
     // The same, checked against a file size the caller has just read.
     ErrorCode read_node(const Tag& tag, std::uint32_t offset, cdx::Node& node, std::uint64_t file_size);
     ErrorCode write_node(const Tag& tag, const cdx::Node& node);
+    // One page of the file: while a walk of a whole tag reads ahead, from the block of pages it
+    // read last (a new block read when the page lies outside it), else read alone.
+    bool read_page(std::uint64_t offset, char* page);
     bool satisfies(const cdx::Entry& entry, const Target& target) const;
     int first_satisfying(const std::vector<cdx::Entry>& entries, const Target& target) const;
     ErrorCode descend(const Tag& tag, const Target& target, std::vector<std::shared_ptr<const cdx::Node>>& path,
@@ -167,6 +171,11 @@ private:
 
     cdx::NodeCache cache_;
     std::uint64_t walk_file_size_ = 0; // read once per walk, on its first cache miss
+    // The pages read ahead by a walk of a whole tag: a tag built whole lies in consecutive pages,
+    // so one read of a block serves many nodes.
+    bool reading_ahead_ = false;
+    std::string pages_ahead_;
+    std::uint64_t pages_ahead_at_ = 0;
     int lock_depth_ = 0;
     std::optional<std::uint32_t> directory_stamp_; // the stamp the tags' header offsets were read under
     std::optional<std::uint32_t> update_stamp_;    // the odd stamp of the update under way

@@ -196,6 +196,18 @@ public:
     // nullptr every time. The table keeps a bounded number of texts.
     std::shared_ptr<const Expression> parsed(std::string_view text) const;
 
+    // One entry of a tag: the key bytes of a record in the tag, and the record's number.
+    struct TagEntry {
+        std::string key;
+        std::int64_t record_number = 0;
+    };
+    // The selected tag's entries in the order a walk of the tag visits them (a descending tag's
+    // from its greatest key), read in one walk of the index: the order of a visit in tag order
+    // without a move per record (OrderedScan, ordered_scan.h). With `after`, only the entries a
+    // walk would visit after that one, whether or not the tag still holds it. IndexMissing when
+    // no tag is selected; what was read before a damaged node is kept.
+    ErrorCode tag_entries(std::vector<TagEntry>& out, const TagEntry* after = nullptr);
+
     // The record numbers of the records that `filter` admits ("" = all,
     // deleted ones included), ordered by `key` as an index tag would order
     // them (raw key bytes, then record number). Reads the file once and
