@@ -10,6 +10,7 @@
 #include "editor/app/measure/NameDialog.h"
 #include "editor/cards/dataaware/DBComboBox.h"
 #include "editor/cards/dataaware/Field.h"
+#include "editor/cards/testsupport/BoundFieldName.h"
 
 #include <QComboBox>
 
@@ -52,7 +53,7 @@ protected:
     void drawingClick(QPoint at)
     {
         send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        ASSERT_TRUE(testing::waitForDrawingPress(editor->Shape()));
+        ASSERT_TRUE(testing::waitForDrawingPress(*editor));
         send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     }
 
@@ -142,7 +143,7 @@ protected:
         };
         const Shown shown = cardToolOn(object, [](QWidget& card) {
             for (cards::DBEdit* edit : card.findChildren<cards::DBEdit*>())
-                if (edit->dataField() == "NAIM")
+                if (cards::testing::BoundFieldName(*edit) == "NAIM")
                     QTest::mouseClick(edit, Qt::LeftButton);
         });
         window->runDialog = nullptr;
